@@ -2287,7 +2287,8 @@ int64_t TK8Shell::EffectCount() const {
         if (!requests.empty())
             n += reinterpret_cast<uintptr_t>(&requests.back()) ^ std::hash<std::string>{}(requests.back().Sent);
     }
-    if (auto* ctx = platform::FindCurrentUIContext()) try {
+    // (A database server does not count them so: the requests only.)
+    if (auto* ctx = platform::FindCurrentUIContext(); ctx && !ctx->Database().IsServer()) try {
             n += uint64_t(ctx->Database().QueryValue("select total_changes()").AsInt64());
         } catch (const std::exception&) {
             // a database that does not count its changes: the requests only

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include "data/tableinfo.h"
+#include "sql/rowids.h"
 #include "platform/sql/sqlcompat.h"
 #include "platform/sql/sqldb.h"
 #include "platform/core/text.h"
@@ -321,31 +322,38 @@ int32_t TQELDBTableLabel::NewRowID(TSqlDatabase& db, int count) const {
     const int idIndex = t.RowIDColumn >= 0 ? t.RowIDColumn : t.IndexOfName("RwID");
     const std::string idColumn = idIndex >= 0 ? UpperCase(t.Column(idIndex).Name) : std::string("RWID");
 
+    if (db.IsServer()) {
+        // On a server other writers take identifiers at the same moment: the
+        // counter moves in a short transaction of its own, past the table's
+        // highest identifier as this transaction sees it, so a writer never
+        // waits for another's commit and no identifier is handed out twice.
+        int64_t top = 0;
+        if (idIndex >= 0) {
+            TSqlDatabase::TRowIDCounter& known = db.RowIDCounter(table + "." + idColumn);
+            if (known.TopSql.empty() && db.TableExists(TableName()))
+                known.TopSql = fmt::format("select max({}) from {}", SqlName(t.Column(idIndex).Name), SqlName(TableName()));
+            if (!known.TopSql.empty()) {
+                const Variant value = db.QueryValue(known.TopSql);
+                if (!value.IsNull()) top = value.AsInt64();
+            }
+        }
+        const int64_t first =
+            db.QueryValue(sqlimpl::kServerTakeRowIDs, {table, idColumn, top, int64_t(count)}).AsInt64();
+        if (first + count - 1 > std::numeric_limits<int32_t>::max())
+            throw EQELException(fmt::format("表 {} 的行ID已用完。", TableName()));
+        return int32_t(first);
+    }
+
     // One statement inside an open transaction needs no savepoint of its own.
     std::optional<TSqlDatabase::Transaction> tx;
     if (!db.InTransaction()) tx.emplace(db);
     TSqlDatabase::TRowIDCounter& known = db.RowIDCounter(table + "." + idColumn);
     int64_t stored = known.Value;
     if (stored < 0) {
-        if (db.IsServer()) {
-            // On a server other writers take identifiers at the same moment:
-            // the counter's row is locked until this transaction ends, so the
-            // next writer reads it (and the table's highest identifier) only
-            // after this one's rows are there.
-            static constexpr const char* kLocked = "select id from qel_ids where TableName = ? and IDColumn = ? for update";
-            Variant value = db.QueryValue(kLocked, {table, idColumn});
-            if (value.IsNull()) {
-                db.Execute("insert into qel_ids (TableName, IDColumn, id) values (?, ?, 0) on conflict do nothing",
-                           {table, idColumn});
-                value = db.QueryValue(kLocked, {table, idColumn});
-            }
-            stored = value.IsNull() ? 0 : value.AsInt64();
-        } else {
-            const Variant value = db.QueryValue("select id from qel_ids where TableName = ? and IDColumn = ?", {table, idColumn});
-            stored = value.IsNull() ? 0 : value.AsInt64();
-            if (value.IsNull())
-                db.Execute("insert into qel_ids (TableName, IDColumn, id) values (?, ?, 0)", {table, idColumn});
-        }
+        const Variant value = db.QueryValue("select id from qel_ids where TableName = ? and IDColumn = ?", {table, idColumn});
+        stored = value.IsNull() ? 0 : value.AsInt64();
+        if (value.IsNull())
+            db.Execute("insert into qel_ids (TableName, IDColumn, id) values (?, ?, 0)", {table, idColumn});
     }
     int64_t last = stored;
     // Rows written with max(RwID) + 1 by other code must not be handed out again.

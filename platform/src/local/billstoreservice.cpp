@@ -104,7 +104,18 @@ TSqlParams ParamsOf(const std::vector<std::string>& texts) {
 void IndexHeadLink(TSqlDatabase& db, std::set<uint32_t>& indexed, const TQELDBTableLabel& detail,
                    const TQELDBColumnLabel& link) {
     if (!indexed.insert(detail.TableID()).second) return;
-    db.Execute(fmt::format("create index if not exists {0}_{1} on {0} ({1})", detail.TableName(), link.Name()));
+    const std::string name = fmt::format("{0}_{1}", detail.TableName(), link.Name());
+    if (db.IsServer()) {
+        // Making an index locks the table against writers until the save
+        // commits: several processes saving their first bill at once would
+        // each hold it and wait for the others. One makes it; the others
+        // wait for that one and find it made.
+        static constexpr const char* kMade = "select 1 from pg_indexes where indexname = lower(?)";
+        if (!db.QueryValue(kMade, {Variant(name)}).IsNull()) return;
+        db.QueryValue("select pg_advisory_xact_lock(80808083)", {});
+        if (!db.QueryValue(kMade, {Variant(name)}).IsNull()) return;
+    }
+    db.Execute(fmt::format("create index if not exists {0} on {1} ({2})", name, detail.TableName(), link.Name()));
 }
 }  // namespace
 

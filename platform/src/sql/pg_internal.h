@@ -29,15 +29,26 @@ struct PgPrepared {
     std::string Name;
     std::string Text;                     // as given
     std::vector<std::string> ParamNames;  // ":Name" as written, "" for ?
+    // The server could not tell the types of the parameters from the text
+    // alone (a value in a case, "case :x when 1"): it is prepared per kind of
+    // values bound, under the names in Typed (by the types' signature).
+    bool Untyped = false;
+    std::string Numbered;  // the text as prepared ($1..$n)
+    mutable std::unordered_map<std::string, std::string> Typed;
+    // The parameters' types as the server reads them (once asked).
+    mutable std::vector<Oid> ParamTypes;
+    mutable bool Described = false;
 };
 
 // Values to bind, as the server reads them (text form; null marked).
 struct PgBound {
     std::vector<std::string> Values;
     std::vector<char> IsNull;
+    std::vector<Oid> Types;  // of the value given: a whole number, a number, a date; 0 for a text or null
     void Resize(size_t n) {
         Values.assign(n, std::string());
         IsNull.assign(n, 1);
+        Types.assign(n, 0);
     }
 };
 
@@ -48,6 +59,9 @@ struct PgLink {
     uint64_t Seq = 0;
     // Views of the schema whose tables are not made yet: made once they are.
     std::vector<std::string> PendingViews;
+    // The second connection row identifiers are taken on (rowids.h), made
+    // when first needed.
+    std::unique_ptr<PgLink> Side;
     ~PgLink();
 };
 
@@ -81,6 +95,15 @@ IQELRecordSet PgRows(PGresult* result, int maxRows = -1);
 TSqlValueRef PgCell(PGresult* result, int row, int col, std::string& scratch);
 TQELDataType PgFieldType(PGresult* result, int col, int* size);
 [[noreturn]] void RaisePg(PGconn* conn, PGresult* result, std::string_view sql);
+// The server's error in the system's words: what was being done and the
+// kind of fault (the server's English goes to its log only).
+std::string PgErrorInOwnWords(PGconn* conn, PGresult* result, std::string_view sql);
+// The log of the server's own error texts (K8_SERVER_LOG, or server.log in
+// the user's state folder); the path written to, "" when none could be.
+std::string PgServerLogPath();
+std::string PgLogServerText(std::string_view code, std::string_view english, std::string_view sql);
+// The columns a prepared statement gives, before it has run.
+int PgDescribedColumns(PgLink& link, const PgPrepared& prepared, std::vector<std::string>* names);
 
 // An embedded engine's script (schema of the platform and the packages)
 // as the server's statements: declared types made exact server types,

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -55,36 +59,176 @@ std::string PgUrlForMessage(std::string_view url) {
     return std::string(url.substr(0, colon)) + ":***" + std::string(url.substr(at));
 }
 
-[[noreturn]] void RaisePg(PGconn* conn, PGresult* result, std::string_view sql) {
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const std::string code = state ? state : "";
-    if (code == "22012") throw ESqlError(fmt::format("/: 除数为零\nSQL: {}", SqlForMessage(sql)));
-    if (code == "40001" || code == "40P01")
-        throw ESqlError(fmt::format("数据已被其他用户同时修改，本次操作已全部撤销，请重新读取后再试。\nSQL: {}",
-                                    SqlForMessage(sql)));
-    if (code == "23505")
-        throw ESqlError(fmt::format("数据库操作失败：违反唯一约束（{}）\nSQL: {}", PgErrorText(conn, result),
-                                    SqlForMessage(sql)));
-    // A value that is no date, or no number of the type cast to: said as
-    // the embedded engine says it, with the value.
-    if (code == "22007" || code == "22008" || code == "22P02") {
-        const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        const std::string text = primary ? primary : "";
-        const size_t open = text.find('"'), close = text.rfind('"');
-        const std::string value = open != std::string::npos && close > open ? text.substr(open + 1, close - open - 1) : std::string();
-        const size_t typeAt = text.find("for type ");
-        std::string type = typeAt == std::string::npos ? std::string() : text.substr(typeAt + 9);
+namespace {
+
+// What the statement was doing, as the person meets it.
+std::string_view PgDoing(std::string_view sql) {
+    const std::vector<Token> tokens = Tokenize(sql);
+    for (const Token& tok : tokens) {
+        if (!tok.Significant()) continue;
+        if (tok.IsWord("SELECT") || tok.IsWord("WITH") || tok.IsWord("VALUES") || tok.IsWord("SHOW")) return "读取数据时";
+        if (tok.IsWord("INSERT")) return "写入数据时";
+        if (tok.IsWord("UPDATE")) return "修改数据时";
+        if (tok.IsWord("DELETE") || tok.IsWord("TRUNCATE")) return "删除数据时";
+        if (tok.IsWord("CREATE") || tok.IsWord("ALTER") || tok.IsWord("DROP") || tok.IsWord("COMMENT"))
+            return "修改数据库结构时";
+        if (tok.IsWord("BEGIN") || tok.IsWord("COMMIT") || tok.IsWord("ROLLBACK") || tok.IsWord("SAVEPOINT") ||
+            tok.IsWord("RELEASE") || tok.IsWord("END"))
+            return "提交或撤销事务时";
+        break;
+    }
+    return "执行数据库操作时";
+}
+
+std::string PgField(PGresult* result, int field) {
+    const char* v = result ? PQresultErrorField(result, field) : nullptr;
+    return v ? v : "";
+}
+
+// The server's own text between double quotes in its message ("x" of
+// `invalid input syntax for type integer: "x"`).
+std::string PgQuoted(const std::string& text) {
+    const size_t open = text.find('"');
+    const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+    return close != std::string::npos ? text.substr(open + 1, close - open - 1) : std::string();
+}
+
+}  // namespace
+
+std::string PgServerLogPath() {
+    if (const char* set = std::getenv("K8_SERVER_LOG"); set && *set) return set;
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) return std::string(xdg) + "/k8/server.log";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/state/k8/server.log";
+    return "";
+}
+
+std::string PgLogServerText(std::string_view code, std::string_view english, std::string_view sql) {
+    const std::string path = PgServerLogPath();
+    if (path.empty()) return "";
+    static std::mutex lock;
+    std::lock_guard<std::mutex> hold(lock);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    if (!f) return "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+    const std::string line = fmt::format("{} [{}] {}\n  SQL: {}\n", when, code.empty() ? "-" : code, english, sql);
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+std::string PgErrorInOwnWords(PGconn* conn, PGresult* result, std::string_view sql) {
+    const std::string code = PgField(result, PG_DIAG_SQLSTATE);
+    const std::string primary = PgField(result, PG_DIAG_MESSAGE_PRIMARY);
+    const std::string table = PgField(result, PG_DIAG_TABLE_NAME);
+    const std::string column = PgField(result, PG_DIAG_COLUMN_NAME);
+    const std::string constraint = PgField(result, PG_DIAG_CONSTRAINT_NAME);
+    const std::string_view cls = std::string_view(code).substr(0, std::min<size_t>(code.size(), 2));
+    const std::string_view doing = PgDoing(sql);
+    const std::string value = PgQuoted(primary);
+    const std::string where = !table.empty() && !column.empty() ? fmt::format("表“{}”的列“{}”", table, column)
+                              : !column.empty()                 ? fmt::format("列“{}”", column)
+                              : !table.empty()                  ? fmt::format("表“{}”", table)
+                                                                : std::string();
+    std::string said;
+    if (code == "22012") {
+        return "/: 除数为零";
+    } else if (code == "40001" || code == "40P01") {
+        return "数据已被其他用户同时修改，本次操作已全部撤销，请重新读取后再试。";
+    } else if (code == "22007" || code == "22008" || code == "22P02") {
+        // A value that is no date, or no number of the type cast to: said
+        // as the embedded engine says it, with the value.
+        const size_t typeAt = primary.find("for type ");
+        std::string type = typeAt == std::string::npos ? std::string() : primary.substr(typeAt + 9);
         if (const size_t colon = type.find(':'); colon != std::string::npos) type.resize(colon);
         if (code != "22P02" || type.starts_with("timestamp") || type == "date")
-            throw ESqlError(fmt::format("'{}' 不是日期，不能写入日期列\nSQL: {}", value, SqlForMessage(sql)));
+            return fmt::format("'{}' 不是日期，不能写入日期列", value);
         if (type == "integer" || type == "bigint" || type == "smallint" || type == "numeric" || type == "double precision")
-            throw ESqlError(fmt::format("cast: '{}' 不能转换为 {}\nSQL: {}", value,
-                                        type == "numeric" ? "DECIMAL" : type == "double precision" ? "FLOAT" : UpperCase(type),
-                                        SqlForMessage(sql)));
+            return fmt::format("cast: '{}' 不能转换为 {}", value,
+                               type == "numeric" ? "DECIMAL" : type == "double precision" ? "FLOAT" : UpperCase(type));
+        said = fmt::format("值“{}”的写法不对", value);
+    } else if (code == "23505") {
+        said = fmt::format("数据重复：{}已有相同键值的记录{}", table.empty() ? "表中" : "表“" + table + "”中",
+                           constraint.empty() ? "" : "（唯一约束“" + constraint + "”）");
+    } else if (code == "23502") {
+        said = fmt::format("{}不能为空", where.empty() ? "必填的列" : where);
+    } else if (code == "23503") {
+        said = fmt::format("数据之间的引用不符：引用的记录不存在，或记录仍被其他数据引用{}",
+                           constraint.empty() ? "" : "（约束“" + constraint + "”）");
+    } else if (code == "23514" || code == "23P01") {
+        said = fmt::format("数据不符合{}的检查条件{}", table.empty() ? "表" : "表“" + table + "”",
+                           constraint.empty() ? "" : "“" + constraint + "”");
+    } else if (cls == "23") {
+        said = "数据不符合数据库的约束";
+    } else if (code == "22001") {
+        said = fmt::format("文字超出{}的长度", where.empty() ? "列" : where);
+    } else if (code == "22003") {
+        said = fmt::format("数值超出{}的范围", where.empty() ? "列的类型" : where);
+    } else if (cls == "22") {
+        said = "数据的值不能在数据库中使用（格式或范围不对）";
+    } else if (code == "42883" || code == "42725") {
+        said = "SQL 语句中的运算或函数不适用于这些值的类型（如文字与数比较）";
+    } else if (code == "42804" || code == "42846" || code == "42P18") {
+        said = fmt::format("SQL 语句中的值与{}的类型不符",
+                           !where.empty() ? where : code == "42804" && !value.empty() ? "列“" + value + "”" : "列");
+    } else if (code == "42P01") {
+        said = value.empty() ? std::string("SQL 语句用到的表或视图不存在") : fmt::format("表或视图“{}”不存在", value);
+    } else if (code == "42703") {
+        said = value.empty() ? std::string("SQL 语句用到的列不存在") : fmt::format("列“{}”不存在", value);
+    } else if (code == "42P07") {
+        said = value.empty() ? std::string("要建立的表或视图已存在") : fmt::format("“{}”已存在", value);
+    } else if (code == "42601") {
+        said = "SQL 语句有语法错误";
+    } else if (code == "42501") {
+        said = "数据库用户没有这项操作的权限";
+    } else if (cls == "42") {
+        said = "SQL 语句不能在数据库服务器上执行";
+    } else if (code == "25P02") {
+        said = "本事务中前面的语句已经失败，事务中的修改已全部撤销";
+    } else if (cls == "25") {
+        said = "事务的状态不允许这项操作";
+    } else if (code == "55P03" || code == "57014") {
+        said = "等待其他用户锁定的数据超时，本次操作没有完成";
+    } else if (cls == "53") {
+        said = "数据库服务器的资源不足（内存、磁盘或连接数）";
+    } else if (cls == "08" || cls == "57" || !conn || PQstatus(conn) != CONNECTION_OK) {
+        said = "数据库服务器的连接已断开";
+    } else if (cls == "XX" || cls == "58") {
+        said = "数据库服务器内部出错";
+    } else {
+        said = "数据库服务器拒绝了这项操作";
     }
-    if (!conn || PQstatus(conn) != CONNECTION_OK)
-        throw ESqlError(fmt::format("数据库服务器的连接已断开：{}\nSQL: {}", PgErrorText(conn, result), SqlForMessage(sql)));
-    throw ESqlError(fmt::format("数据库操作失败：{}\nSQL: {}", PgErrorText(conn, result), SqlForMessage(sql)));
+    return fmt::format("数据库操作失败：{}，{}。", doing, said);
+}
+
+[[noreturn]] void RaisePg(PGconn* conn, PGresult* result, std::string_view sql) {
+    std::string words = PgErrorInOwnWords(conn, result, sql);
+    // The server's own text is for whoever looks after the server: in its log.
+    const std::string log = PgLogServerText(PgField(result, PG_DIAG_SQLSTATE), PgErrorText(conn, result), sql);
+    if (!log.empty() && words.starts_with("数据库操作失败")) words += fmt::format("服务器的说明已记入日志“{}”。", log);
+    throw ESqlError(fmt::format("{}\nSQL: {}", words, SqlForMessage(sql)));
+}
+
+std::string PgConnectFailure(PGconn* conn, std::string_view url) {
+    const std::string english = PgErrorText(conn, nullptr);
+    PgLogServerText("connect", english, PgUrlForMessage(url));
+    const auto has = [&](std::string_view part) { return english.find(part) != std::string::npos; };
+    std::string why;
+    if (has("role") && has("does not exist")) why = "数据库用户不存在";
+    else if (has("database") && has("does not exist")) why = "数据库不存在";
+    else if (has("password") || has("authentication")) why = "用户名或密码不对";
+    else if (has("too many") || has("remaining connection slots")) why = "服务器的连接数已满，请稍后再试";
+    else if (has("invalid") || has("missing") || has("URI")) why = "连接地址的写法不对（应为 postgresql://用户@主机:端口/数据库）";
+    else if (has("refused") || has("could not connect") || has("No such file") || has("timeout") || has("timed out") ||
+             has("translate host name") || has("Network is unreachable"))
+        why = "服务器没有响应（主机或端口不对，或服务器没有启动）";
+    else why = "服务器拒绝了连接";
+    return fmt::format("连接数据库服务器“{}”失败：{}。", PgUrlForMessage(url), why);
 }
 
 std::unique_ptr<PgLink> PgConnect(const std::string& url) {
@@ -93,8 +237,7 @@ std::unique_ptr<PgLink> PgConnect(const std::string& url) {
     link->Conn = PQconnectdb(url.c_str());
     if (!link->Conn) throw ESqlError(fmt::format("连接数据库服务器“{}”失败：内存不足。", PgUrlForMessage(url)));
     if (PQstatus(link->Conn) != CONNECTION_OK)
-        throw ESqlError(
-            fmt::format("连接数据库服务器“{}”失败：{}", PgUrlForMessage(url), PgErrorText(link->Conn, nullptr)));
+        throw ESqlError(PgConnectFailure(link->Conn, url));
     PQsetNoticeProcessor(link->Conn, &PgIgnoreNotice, nullptr);
     if (PQsetClientEncoding(link->Conn, "UTF8") != 0)
         throw ESqlError(fmt::format("数据库服务器“{}”不能使用 UTF-8 编码。", PgUrlForMessage(url)));
@@ -175,8 +318,24 @@ std::shared_ptr<PgPrepared> PgPrepare(PgLink& link, std::string_view sql) {
     }
     const std::string text = PgNumberedParameters(source, prepared->ParamNames);
     prepared->Name = fmt::format("k8s{}", ++link.Seq);
+    // Inside a transaction a statement the server cannot type alone must not
+    // end the transaction: it is tried under a savepoint.
+    const bool inTx = !prepared->ParamNames.empty() && PQtransactionStatus(link.Conn) == PQTRANS_INTRANS;
+    if (inTx) PgExecText(link, "SAVEPOINT k8_prepare");
     PgResult r(PQprepare(link.Conn, prepared->Name.c_str(), text.c_str(), 0, nullptr));
-    if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) RaisePg(link.Conn, r.get(), sql);
+    if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+        const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
+        const std::string_view code = state ? state : "";
+        const bool typing = !prepared->ParamNames.empty() &&
+                            (code == "42804" || code == "42883" || code == "42725" || code == "42P18" || code == "42846" ||
+                             code == "42P08");
+        if (!typing || PQstatus(link.Conn) != CONNECTION_OK) RaisePg(link.Conn, r.get(), sql);
+        if (inTx) PgExecText(link, "ROLLBACK TO SAVEPOINT k8_prepare; RELEASE SAVEPOINT k8_prepare");
+        prepared->Untyped = true;
+        prepared->Numbered = text;
+    } else if (inTx) {
+        PgExecText(link, "RELEASE SAVEPOINT k8_prepare");
+    }
     if (link.Prepared.size() >= 512) {
         // The oldest are not known by age here: let them all go on the server.
         PgExecText(link, "DEALLOCATE ALL");
@@ -190,23 +349,135 @@ std::shared_ptr<PgPrepared> PgPrepare(PgLink& link, std::string_view sql) {
 void PgBindValue(PgBound& bound, size_t index, const Variant& v) {
     std::string& out = bound.Values[index];
     bound.IsNull[index] = 0;
+    bound.Types[index] = 0;
     switch (v.Type()) {
         case VarType::Null: bound.IsNull[index] = 1; out.clear(); break;
         case VarType::Boolean: out = v.AsBoolean() ? "1" : "0"; break;
         case VarType::Integer:
-        case VarType::Int64: out = std::to_string(v.AsInt64()); break;
+        case VarType::Int64: out = std::to_string(v.AsInt64()); bound.Types[index] = kPgInt8; break;
         case VarType::Double:
-        case VarType::Currency: out = fmt::format("{}", v.AsDouble()); break;
-        case VarType::DateTime: out = DateTimeToIso(v.AsDateTime()); break;
+        case VarType::Currency: out = fmt::format("{}", v.AsDouble()); bound.Types[index] = kPgNumeric; break;
+        case VarType::DateTime: out = DateTimeToIso(v.AsDateTime()); bound.Types[index] = kPgTimestamp; break;
         case VarType::Text: out = v.AsString(); break;
     }
+}
+
+namespace {
+
+// A text that reads as a date ("2026-03-15", "2026-03-15 08:05:00") or as
+// a number ("12", "-3.5"): what the person's value was before it became a text.
+Oid PgTextLooksLike(const std::string& v) {
+    const auto digits = [&](size_t from, size_t n) {
+        for (size_t i = from; i < from + n; ++i)
+            if (i >= v.size() || !std::isdigit(static_cast<unsigned char>(v[i]))) return false;
+        return true;
+    };
+    if ((v.size() == 10 || v.size() == 19) && digits(0, 4) && v[4] == '-' && digits(5, 2) && v[7] == '-' &&
+        digits(8, 2) && (v.size() == 10 || (v[10] == ' ' && digits(11, 2) && v[13] == ':' && digits(14, 2) &&
+                                            v[16] == ':' && digits(17, 2))))
+        return kPgTimestamp;
+    if (v.empty() || v.size() > 30) return 0;
+    size_t i = v[0] == '-' ? 1 : 0;
+    if (i >= v.size() || !std::isdigit(static_cast<unsigned char>(v[i]))) return 0;
+    if (v[i] == '0' && i + 1 < v.size() && v[i + 1] != '.') return 0;  // "01": a code
+    bool point = false;
+    for (; i < v.size(); ++i) {
+        if (v[i] == '.' && !point) point = true;
+        else if (!std::isdigit(static_cast<unsigned char>(v[i]))) return 0;
+    }
+    return kPgNumeric;
+}
+
+// The statement's variant for the kinds of the values bound: first a whole
+// number, a number and a date as such and a text as the server infers it;
+// should the server still not take it, a text that reads as a date or a
+// number as that, any other as a text.
+const std::string& PgTypedName(PgLink& link, const PgPrepared& prepared, const PgBound& bound) {
+    std::vector<Oid> types(bound.Types.size());
+    for (size_t i = 0; i < types.size(); ++i) types[i] = bound.IsNull[i] ? 0 : bound.Types[i];
+    std::vector<Oid> guessed = types;
+    bool more = false;
+    for (size_t i = 0; i < types.size(); ++i) {
+        if (bound.IsNull[i] || types[i] != 0) continue;
+        const Oid looks = PgTextLooksLike(bound.Values[i]);
+        guessed[i] = looks ? looks : kPgText;
+        more = true;
+    }
+    std::string signature;
+    for (size_t i = 0; i < types.size(); ++i) signature += fmt::format("{}/{},", types[i], guessed[i]);
+    auto it = prepared.Typed.find(signature);
+    if (it != prepared.Typed.end()) return it->second;
+    const std::string name = fmt::format("{}_{}", prepared.Name, prepared.Typed.size() + 1);
+    const bool inTx = PQtransactionStatus(link.Conn) == PQTRANS_INTRANS;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::vector<Oid>& use = attempt == 0 ? types : guessed;
+        const bool last = attempt == 1 || !more;
+        if (inTx && !last) PgExecText(link, "SAVEPOINT k8_prepare");
+        PgResult r(PQprepare(link.Conn, name.c_str(), prepared.Numbered.c_str(), int(use.size()), use.data()));
+        if (r && PQresultStatus(r.get()) == PGRES_COMMAND_OK) {
+            if (inTx && !last) PgExecText(link, "RELEASE SAVEPOINT k8_prepare");
+            break;
+        }
+        if (last || PQstatus(link.Conn) != CONNECTION_OK) RaisePg(link.Conn, r.get(), prepared.Text);
+        if (inTx) PgExecText(link, "ROLLBACK TO SAVEPOINT k8_prepare; RELEASE SAVEPOINT k8_prepare");
+    }
+    return prepared.Typed.emplace(signature, name).first->second;
+}
+
+// The parameters' types as the server has read them, asked once.
+const std::vector<Oid>& PgParamTypes(PgLink& link, const PgPrepared& prepared) {
+    if (prepared.Described) return prepared.ParamTypes;
+    PgResult d(PQdescribePrepared(link.Conn, prepared.Name.c_str()));
+    if (!d || PQresultStatus(d.get()) != PGRES_COMMAND_OK) RaisePg(link.Conn, d.get(), prepared.Text);
+    prepared.ParamTypes.resize(size_t(PQnparams(d.get())));
+    for (size_t i = 0; i < prepared.ParamTypes.size(); ++i) prepared.ParamTypes[i] = PQparamtype(d.get(), int(i));
+    prepared.Described = true;
+    return prepared.ParamTypes;
+}
+
+}  // namespace
+
+int PgDescribedColumns(PgLink& link, const PgPrepared& prepared, std::vector<std::string>* names) {
+    std::string name = prepared.Name;
+    if (prepared.Untyped) {
+        // Not prepared as it stands: the columns of a variant already made,
+        // else known once it has run with its values.
+        if (prepared.Typed.empty()) return -1;
+        name = prepared.Typed.begin()->second;
+    }
+    PgResult described(PQdescribePrepared(link.Conn, name.c_str()));
+    if (!described) return 0;
+    const int n = PQnfields(described.get());
+    if (names)
+        for (int i = 0; i < n; ++i) names->emplace_back(PQfname(described.get(), i));
+    return n;
 }
 
 PgResult PgRun(PgLink& link, const PgPrepared& prepared, const PgBound& bound) {
     const size_t n = bound.Values.size();
     std::vector<const char*> values(n);
     for (size_t i = 0; i < n; ++i) values[i] = bound.IsNull[i] ? nullptr : bound.Values[i].c_str();
-    PgResult r(PQexecPrepared(link.Conn, prepared.Name.c_str(), int(n), values.data(), nullptr, nullptr, 0));
+    const char* name = prepared.Name.c_str();
+    if (prepared.Untyped) name = PgTypedName(link, prepared, bound).c_str();
+    // A date given as a day count (whole days since 30 Dec 1899, the time
+    // as the fraction) where the server reads a date.
+    std::vector<std::string> dates;
+    if (!prepared.Untyped) {
+        bool numbers = false;
+        for (size_t i = 0; i < n && !numbers; ++i)
+            numbers = !bound.IsNull[i] && (bound.Types[i] == kPgInt8 || bound.Types[i] == kPgNumeric);
+        if (numbers) {
+            const std::vector<Oid>& types = PgParamTypes(link, prepared);
+            dates.resize(n);
+            for (size_t i = 0; i < n && i < types.size(); ++i) {
+                if (bound.IsNull[i] || (bound.Types[i] != kPgInt8 && bound.Types[i] != kPgNumeric)) continue;
+                if (types[i] != kPgTimestamp && types[i] != kPgDate && types[i] != kPgTimestampTz) continue;
+                dates[i] = DateTimeToIso(std::strtod(bound.Values[i].c_str(), nullptr));
+                values[i] = dates[i].c_str();
+            }
+        }
+    }
+    PgResult r(PQexecPrepared(link.Conn, name, int(n), values.data(), nullptr, nullptr, 0));
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) RaisePg(link.Conn, r.get(), prepared.Text);
     return r;
@@ -645,7 +916,7 @@ std::vector<std::string> PgScriptStatements(std::string_view script) {
 
 namespace {
 
-constexpr int kPgCompatVersion = 4;
+constexpr int kPgCompatVersion = 8;
 
 constexpr std::string_view kPgCompat = R"SQL(
 CREATE OR REPLACE VIEW dual AS SELECT CAST('X' AS varchar(1)) AS dummy;
@@ -808,6 +1079,62 @@ CREATE OR REPLACE FUNCTION len(s text) RETURNS integer LANGUAGE sql IMMUTABLE AS
 CREATE OR REPLACE FUNCTION space(n integer) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT repeat(' ', n) $$;
 CREATE OR REPLACE FUNCTION hextoraw(s text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT upper(s) $$;
 CREATE OR REPLACE FUNCTION rawtohex(s text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT upper(s) $$;
+-- A blank text cast to a number: Oracle's '' is null, SQL Server's is 0.
+CREATE OR REPLACE FUNCTION k8_oblank(s text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT nullif(btrim(s), '') $$;
+CREATE OR REPLACE FUNCTION k8_oblank(v anynonarray) RETURNS anynonarray LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION k8_msblank(s text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN btrim(s) = '' THEN '0' ELSE s END $$;
+CREATE OR REPLACE FUNCTION k8_msblank(v anynonarray) RETURNS anynonarray LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION to_number(s text) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(nullif(btrim(s), '') AS numeric) $$;
+-- A text compared with a number: both servers read the text as a number.
+DO $$
+DECLARE
+  n text; o text; f text; num text; i integer;
+  names text[] := ARRAY['eq', 'ne', 'lt', 'gt', 'le', 'ge']; ops text[] := ARRAY['=', '<>', '<', '>', '<=', '>='];
+BEGIN
+  FOREACH n IN ARRAY ARRAY['integer', 'bigint', 'numeric', 'double precision'] LOOP
+    num := CASE WHEN n = 'double precision' THEN 'double precision' ELSE 'numeric' END;
+    FOR i IN 1 .. 6 LOOP
+      o := ops[i];
+      f := 'k8_tn_' || names[i] || '_' || replace(n, ' ', '_');
+      EXECUTE format('CREATE OR REPLACE FUNCTION %s(a text, b %s) RETURNS boolean LANGUAGE sql IMMUTABLE AS '
+                     '$f$ SELECT CAST(nullif(btrim(a), %L) AS %s) %s CAST(b AS %s) $f$', f, n, '', num, o, num);
+      EXECUTE format('CREATE OR REPLACE FUNCTION %s_r(a %s, b text) RETURNS boolean LANGUAGE sql IMMUTABLE AS '
+                     '$f$ SELECT CAST(a AS %s) %s CAST(nullif(btrim(b), %L) AS %s) $f$', f, n, num, o, '', num);
+      IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = o AND oprleft = 'text'::regtype AND oprright = n::regtype) THEN
+        EXECUTE format('CREATE OPERATOR %s (LEFTARG = text, RIGHTARG = %s, FUNCTION = %s)', o, n, f);
+      END IF;
+      IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = o AND oprleft = n::regtype AND oprright = 'text'::regtype) THEN
+        EXECUTE format('CREATE OPERATOR %s (LEFTARG = %s, RIGHTARG = text, FUNCTION = %s_r)', o, n, f);
+      END IF;
+    END LOOP;
+  END LOOP;
+END $$;
+-- Oracle's ||: a null side counts as an empty text, and an empty result is null.
+CREATE OR REPLACE FUNCTION k8_ocat(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT nullif(coalesce(a, '') || coalesce(b, ''), '') $$;
+CREATE OR REPLACE FUNCTION k8_ocat(a anynonarray, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT k8_ocat(CAST(a AS text), b) $$;
+CREATE OR REPLACE FUNCTION k8_ocat(a text, b anynonarray) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT k8_ocat(a, CAST(b AS text)) $$;
+CREATE OR REPLACE FUNCTION k8_ocat(a anycompatiblenonarray, b anycompatiblenonarray) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT k8_ocat(CAST(a AS text), CAST(b AS text)) $$;
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '|||') THEN
+    CREATE OPERATOR ||| (LEFTARG = text, RIGHTARG = text, FUNCTION = k8_ocat);
+    CREATE OPERATOR ||| (LEFTARG = anynonarray, RIGHTARG = text, FUNCTION = k8_ocat);
+    CREATE OPERATOR ||| (LEFTARG = text, RIGHTARG = anynonarray, FUNCTION = k8_ocat);
+    CREATE OPERATOR ||| (LEFTARG = anycompatiblenonarray, RIGHTARG = anycompatiblenonarray, FUNCTION = k8_ocat);
+  END IF;
+END $$;
+CREATE OR REPLACE FUNCTION k8_take_row_ids(t text, c text, top bigint, n bigint) RETURNS bigint LANGUAGE plpgsql VOLATILE AS $$
+DECLARE got bigint;
+BEGIN
+  LOOP
+    UPDATE qel_ids SET id = greatest(id, coalesce(top, 0)) + n WHERE TableName = t AND IDColumn = c RETURNING id INTO got;
+    IF FOUND THEN RETURN got - n + 1; END IF;
+    INSERT INTO qel_ids (TableName, IDColumn, id) VALUES (t, c, coalesce(top, 0) + n) ON CONFLICT DO NOTHING RETURNING id INTO got;
+    IF FOUND THEN RETURN got - n + 1; END IF;
+  END LOOP;
+END $$;
 CREATE OR REPLACE VIEW all_objects AS SELECT g AS object_id FROM generate_series(1, 10000) AS g;
 )SQL";
 

@@ -18,6 +18,7 @@
 
 #include "platform/core/text.h"
 #include "sql/pg_internal.h"
+#include "sql/rowids.h"
 #include "sql/sql_internal.h"
 
 namespace platform {
@@ -482,8 +483,7 @@ bool TSqlStatement::Step() {
 int TSqlStatement::ColumnCount() const {
     if (pg_) {
         if (pg_->Ran) return PQnfields(pg_->Result.get());
-        PgResult described(PQdescribePrepared(db_->pg_->Conn, pg_->Prepared->Name.c_str()));
-        return described ? PQnfields(described.get()) : 0;
+        return PgDescribedColumns(*db_->pg_, *pg_->Prepared, nullptr);
     }
     return sqlite3_column_count(stmt_);
 }
@@ -501,9 +501,9 @@ bool TSqlStatement::IsReadOnly() const {
 std::string TSqlStatement::ColumnName(int col) const {
     if (pg_) {
         if (!pg_->Ran) {
-            PgResult described(PQdescribePrepared(db_->pg_->Conn, pg_->Prepared->Name.c_str()));
-            const char* name = described && col >= 0 && col < PQnfields(described.get()) ? PQfname(described.get(), col) : nullptr;
-            return name ? name : "";
+            std::vector<std::string> names;
+            PgDescribedColumns(*db_->pg_, *pg_->Prepared, &names);
+            return col >= 0 && size_t(col) < names.size() ? names[size_t(col)] : "";
         }
         const char* name = col >= 0 && col < PQnfields(pg_->Result.get()) ? PQfname(pg_->Result.get(), col) : nullptr;
         return name ? name : "";
@@ -893,14 +893,16 @@ TSqlStatement TSqlDatabase::pgPrepare(std::string_view sql) {
 }
 
 IQELRecordSet TSqlDatabase::pgQuery(std::string_view sql, const TSqlParams& params, int maxRows) {
-    const std::shared_ptr<PgPrepared> prepared = PgPrepare(*pg_, sql);
+    // Row identifiers come from a short transaction of their own.
+    PgLink& link = sql == kServerTakeRowIDs ? (pg_->Side ? *pg_->Side : *(pg_->Side = PgConnect(pg_->Url))) : *pg_;
+    const std::shared_ptr<PgPrepared> prepared = PgPrepare(link, sql);
     if (prepared->ParamNames.size() != params.size())
         throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}", prepared->ParamNames.size(),
                                     params.size(), SqlForMessage(sql)));
     PgBound bound;
     bound.Resize(params.size());
     for (size_t i = 0; i < params.size(); ++i) PgBindValue(bound, i, params[i]);
-    PgResult result = PgRun(*pg_, *prepared, bound);
+    PgResult result = PgRun(link, *prepared, bound);
     return PgRows(result.get(), maxRows);
 }
 

@@ -2599,6 +2599,19 @@ void PgCalls(Tokens& t, int sqlType) {
             const std::string pgType = PgCastType(PgCompact(t, type, close));
             t.erase(t.begin() + static_cast<ptrdiff_t>(type), t.begin() + static_cast<ptrdiff_t>(close));
             t.insert(t.begin() + static_cast<ptrdiff_t>(type), Word(pgType));
+            // A blank text as a number: null under Oracle; 0 for SQL
+            // Server's whole-number types.
+            const bool whole = pgType == "integer" || pgType == "smallint" || pgType == "bigint";
+            const bool number = whole || pgType.starts_with("numeric") || pgType == "double precision";
+            if (number && (sqlType == stOracle || whole)) {
+                const size_t from = NextSig(t, open);
+                if (from < as) {
+                    size_t last = PrevSig(t, as);
+                    t.insert(t.begin() + static_cast<ptrdiff_t>(last) + 1, Op(")"));
+                    t.insert(t.begin() + static_cast<ptrdiff_t>(from),
+                             {Word(sqlType == stOracle ? "k8_oblank" : "k8_msblank"), Op("(")});
+                }
+            }
         } else if (tok.IsWord("SUBSTR") && args.size() >= 2) {
             // Oracle: position 0 is 1.
             const std::string from = arg(1);
@@ -2640,6 +2653,8 @@ void PgLiterals(Tokens& t, int sqlType) {
             PgReplace(t, i, i, "CAST('\\x" + UpperCase(tok.Text.substr(2)) + "' AS bytea)");
         } else if (sqlType == stOracle && tok.Kind == TokKind::String && tok.Text == "''") {
             tok = Word("NULL");  // Oracle keeps no empty text: '' is null
+        } else if (sqlType == stOracle && tok.IsOp("||")) {
+            tok.Text = " ||| ";  // Oracle's join: a null side is an empty text
         } else if (sqlType == stSQLServer && tok.IsWord("LIKE")) {
             tok.Text = "ILIKE";  // the server's default collation ignores case
         }

@@ -6,7 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -143,7 +148,155 @@ TEST(PgEngine, BadUrlIsRefusedInTheSystemsWords) {
         FAIL() << "opened";
     } catch (const ESqlError& e) {
         EXPECT_NE(std::string(e.what()).find("连接数据库服务器"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("数据库不存在"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("does not exist"), std::string::npos) << e.what();
     }
+}
+
+// The server's log of its own texts, in a folder of the test's own; the
+// variable as it was given back after.
+class TServerLog {
+public:
+    TServerLog() {
+        char pattern[] = "/tmp/k8pglog.XXXXXX";
+        dir_ = mkdtemp(pattern) ? pattern : "";
+        if (const char* was = std::getenv("K8_SERVER_LOG")) was_ = was, had_ = true;
+        setenv("K8_SERVER_LOG", Path().c_str(), 1);
+    }
+    ~TServerLog() {
+        if (had_) setenv("K8_SERVER_LOG", was_.c_str(), 1);
+        else unsetenv("K8_SERVER_LOG");
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string Path() const { return dir_ + "/server.log"; }
+    std::string Text() const {
+        std::ifstream in(Path());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::string dir_, was_;
+    bool had_ = false;
+};
+
+// A message shown to the person: no run of Latin letters left once the
+// names between “ and ” and the SQL after it are taken out.
+std::string EnglishIn(const std::string& message) {
+    std::string shown = message.substr(0, message.find("\nSQL: "));
+    for (size_t at; (at = shown.find("SQL ")) != std::string::npos;) shown.erase(at, 4);
+    for (size_t open; (open = shown.find("“")) != std::string::npos;) {
+        const size_t close = shown.find("”", open);
+        if (close == std::string::npos) break;
+        shown.erase(open, close + std::string("”").size() - open);
+    }
+    size_t run = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        run = std::isalpha(static_cast<unsigned char>(shown[i])) ? run + 1 : 0;
+        if (run >= 3) return shown;
+    }
+    return "";
+}
+
+struct TErrorCase {
+    const char* Sql;
+    const char* Doing;  // what the person was doing
+    const char* Kind;   // the class of the fault
+};
+
+const TErrorCase kErrorCases[] = {
+    {"insert into Pg_K (k, s, m) values (1, 'b', 1)", "写入数据时", "数据重复：表“pg_k”中已有相同键值的记录"},
+    {"insert into Pg_K (k, s, m) values (2, null, 1)", "写入数据时", "表“pg_k”的列“s”不能为空"},
+    {"update Pg_K set s = 'abcdefghijkl' where k = 1", "修改数据时", "文字超出"},
+    {"update Pg_K set m = 123456 where k = 1", "修改数据时", "数值超出"},
+    {"select no_such_function(k) from Pg_K", "读取数据时", "运算或函数不适用于这些值的类型"},
+    {"select k from Pg_Nothing", "读取数据时", "表或视图“pg_nothing”不存在"},
+    {"update Pg_K set nothing = 1", "修改数据时", "列“nothing”不存在"},
+    {"delete from Pg_K where", "删除数据时", "语法错误"},
+    {"create table Pg_K (k integer)", "修改数据库结构时", "“pg_k”已存在"},
+};
+
+TEST(PgEngine, ServerErrorsReachThePersonInTheSystemsWords) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    TServerLog log;
+    auto db = OpenBare(pg.Url());
+    db->ExecScript("create table Pg_K (k integer primary key, s varchar(10) not null, m decimal(5,2));"
+                   "insert into Pg_K values (1, 'a', 1)");
+    TSqlConnection conn(db, platform::stSQLServer);
+    for (const TErrorCase& c : kErrorCases) {
+        SCOPED_TRACE(c.Sql);
+        try {
+            conn.ExecuteSQL(c.Sql);
+            ADD_FAILURE() << "no failure";
+        } catch (const ESqlError& e) {
+            const std::string said = e.what();
+            EXPECT_EQ(said.rfind(std::string("数据库操作失败：") + c.Doing + "，", 0), 0u) << said;
+            EXPECT_NE(said.find(c.Kind), std::string::npos) << said;
+            EXPECT_EQ(EnglishIn(said), "") << said;
+            EXPECT_NE(said.find(log.Path()), std::string::npos) << said;
+        }
+    }
+    // The server's own texts are kept for whoever looks after it.
+    const std::string kept = log.Text();
+    EXPECT_NE(kept.find("duplicate key value"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("pg_nothing"), std::string::npos) << kept;
+    // Nothing of the failures stayed: the first row as it was.
+    EXPECT_EQ(conn.OpenValue("select s from Pg_K where k = 1").AsString(), "a");
+}
+
+// Values a module binds the way it holds them (a login date as a text, a
+// day count, a number in a case, an empty text cast to a number) inside a
+// transaction: each stored as the embedded engine stores it.
+struct TBindCase {
+    int SqlType;
+    const char* Sql;
+    std::vector<Variant> Params;
+    const char* Check;  // a query answering the value stored
+    const char* Expected;
+};
+
+TEST(PgCompat, ValuesBoundAsTheModulesHoldThemOnBothEngines) {
+    const std::vector<TBindCase> cases = {
+        {1, "update Pg_D set d = case when ? = 1 then null else ? end where k = 1", {Variant(0), Variant("2026-03-15")},
+         "select to_char(d, 'yyyy-mm-dd') from Pg_D where k = 1", "2026-03-15"},
+        {1, "update Pg_D set t = case :Kind when 1 then 'YS' when 2 then 'DD' else 'CG' end where k = 1", {Variant(2)},
+         "select t from Pg_D where k = 1", "DD"},
+        {1, "insert into Pg_D (k, y, t) select 2, :Year, :Year || '-' || (nvl(max(k), 0) + 1) from Pg_D", {Variant(2026)},
+         "select t || '/' || y from Pg_D where k = 2", "2026-5/2026"},
+        {1, "update Pg_D set y = cast(t as integer) where k = 3", {}, "select nvl(y, -1) from Pg_D where k = 3", "-1"},
+        {2, "update Pg_D set y = cast(t as int) where k = 3", {}, "select y from Pg_D where k = 3", "0"},
+        {1, "update Pg_D set y = 7 where k = 4 and (t = 12 or t = ?)", {Variant("x")}, "select y from Pg_D where k = 4", "7"},
+        {2, "update Pg_D set y = 8 where k = 4 and t in (13, 12.0)", {}, "select y from Pg_D where k = 4", "8"},
+    };
+    const auto run = [&](const std::shared_ptr<TSqlDatabase>& db, const std::string& engine) {
+        db->ExecScript("create table Pg_D (k integer primary key, d date, t varchar(20), y integer);"
+                       "insert into Pg_D (k, t) values (1, '12'); insert into Pg_D (k, t) values (3, '');"
+                       "insert into Pg_D (k, t) values (4, '12')");
+        for (const TBindCase& c : cases) {
+            SCOPED_TRACE(engine + ": " + c.Sql);
+            TSqlConnection conn(db, c.SqlType);
+            try {
+                TSqlDatabase::Transaction tx(*db);
+                conn.ExecuteSQL(c.Sql, c.Params);
+                tx.Commit();
+                EXPECT_EQ(conn.OpenValue(c.Check).AsString(), c.Expected);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    };
+    run(TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false}), "SQLite");
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    auto server = OpenBare(pg.Url());
+    run(server, "PostgreSQL");
+    // A date bound as a day count (whole days since 30 Dec 1899) is a date on the server.
+    TSqlConnection conn(server);
+    TSqlDatabase::Transaction tx(*server);
+    conn.ExecuteSQL("update Pg_D set d = :Day where k = 1", {Variant(46096)});
+    tx.Commit();
+    EXPECT_EQ(conn.OpenValue("select to_char(d, 'yyyy-mm-dd') from Pg_D where k = 1").AsString(), "2026-03-15");
 }
 
 // ---- the texts of both SQL types on both engines ----------------------------------------

@@ -40,36 +40,13 @@ struct OpenCase {
     int SqlType;
 };
 const OpenCase kOpenOnServer[] = {
-    // By kind: a text column compared with a number (no such operator on
-    // the server); casts keeping the server's own rounding, range and ''
+    // By kind: casts keeping the server's own rounding, range and ''
     // rules; Oracle's DATE printed with its time and SQL Server's date
     // without; impossible dates and day numbers refused in other words;
-    // Oracle's || among + and *; '' as null inside nvl; 64-bit rounding.
+    // '' as null inside nvl; 64-bit rounding.
     {"alter table zc_card add (d3 date, c decimal(18,2)); update zc_card set d3 = '20240705', c = 7.00 where RwID = 2; select d3, c from zc_card where d3 > '2024-7-4'", stOracle},
-    {"select 1 + 2 || 3, 2 * 3 || 4, 1 || 2 + 3 from dual", stOracle},
     {"select RwID from zc_card order by d, RwID", stSQLServer},
-    {"select RwID from zc_card where 10 <= n order by RwID", stOracle},
-    {"select RwID from zc_card where 10 <= n order by RwID", stSQLServer},
-    {"select RwID from zc_card where 12.0 = n", stOracle},
-    {"select RwID from zc_card where 12.0 = n", stSQLServer},
-    {"select RwID from zc_card where n != 9.0 order by RwID", stOracle},
-    {"select RwID from zc_card where n != 9.0 order by RwID", stSQLServer},
-    {"select RwID from zc_card where n < -1", stOracle},
-    {"select RwID from zc_card where n < -1", stSQLServer},
-    {"select RwID from zc_card where n <> 12.0 order by RwID", stOracle},
-    {"select RwID from zc_card where n <> 12.0 order by RwID", stSQLServer},
-    {"select RwID from zc_card where n = 12", stOracle},
-    {"select RwID from zc_card where n = 12", stSQLServer},
-    {"select RwID from zc_card where n = 12.0", stOracle},
-    {"select RwID from zc_card where n = 12.0", stSQLServer},
-    {"select RwID from zc_card where n > 9 order by RwID", stOracle},
-    {"select RwID from zc_card where n > 9 order by RwID", stSQLServer},
-    {"select RwID from zc_card where n between 10 and 99 order by RwID", stOracle},
-    {"select RwID from zc_card where n between 10 and 99 order by RwID", stSQLServer},
-    {"select RwID from zc_card where n not in (9, 12.0) order by RwID", stOracle},
-    {"select RwID from zc_card where n not in (9, 12.0) order by RwID", stSQLServer},
     {"select add_months(to_date('2024-01-31', 'YYYY-MM-DD'), 1) from dual", stOracle},
-    {"select cast('' as int) from dual", stSQLServer},
     {"select cast('12.7' as int) from dual", stOracle},
     {"select cast('2.675' as decimal(10, 2)), cast(2.5 as decimal) from dual", stOracle},
     {"select cast('2.675' as decimal(10, 2)), cast(2.5 as decimal) from dual", stSQLServer},
@@ -90,10 +67,6 @@ const OpenCase kOpenOnServer[] = {
     {"update zc_card set d = '2024-13-01' where RwID = 1", stSQLServer},
     {"update zc_card set d = 45000.5 where RwID = 1", stOracle},
     {"update zc_card set d = 45000.5 where RwID = 1", stSQLServer},
-    {"update zc_card set n = '0101' where RwID = 3; select RwID from zc_card where n = 101", stOracle},
-    {"update zc_card set n = '0101' where RwID = 3; select RwID from zc_card where n = 101", stSQLServer},
-    {"update zc_card set n = '0101' where RwID = 3; select RwID from zc_card where n in (101)", stOracle},
-    {"update zc_card set n = '0101' where RwID = 3; select RwID from zc_card where n in (101)", stSQLServer},
 };
 
 bool OpenOnServer(const char* sql, int type) {

@@ -214,6 +214,10 @@ TTableRows ReadTables(platform::TSqlDatabase& db) {
                             : db.Query("select name from sqlite_master where type = 'table' and name not like 'sqlite_%'");
     for (rs->First(); !rs->Eof(); rs->Next()) names.push_back(rs->Fields(0).AsString());
     for (const std::string& name : names) {
+        // On a server the row-identifier counter moves in a short transaction
+        // of its own, ahead of the rows it numbers: a step cut short leaves a
+        // gap in the identifiers, never a half-written bill.
+        if (db.IsServer() && name == "qel_ids") continue;
         auto rows = db.Query("select * from \"" + name + "\"");
         auto& [columns, values] = tables[name];
         for (int c = 0; c < rows->FieldCount(); ++c) columns.push_back(rows->Fields(c).FieldName());
