@@ -151,7 +151,13 @@ int GzCalculateColumn(platform::TK8GridView& grid, int col, const std::string& f
         if (grid.CellTag(0, row) != GzDataRowTag) continue;
         compiled.Evaluate(row, value);
         const platform::Currency money = GzFourDecimals(value.AsFloat());
-        grid.SetCells(col, row, GzMoneyText(decimals < 4 ? platform::RoundCurr(money, decimals) : money));
+        const std::string text = GzMoneyText(decimals < 4 ? platform::RoundCurr(money, decimals) : money);
+        // Without change callbacks a write through them stores the text as it
+        // is, as PutText does, only after reading the old text first.
+        if (grid.DataEvent())
+            grid.SetCells(col, row, text);
+        else
+            grid.PutText(col, row, text);
         grid.PutCellTag(col, row, GzEditedCellTag);
         ++written;
     }
