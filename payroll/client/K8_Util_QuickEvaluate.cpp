@@ -191,7 +191,7 @@ int GzCalculateColumn(platform::TK8GridView& grid, int col, const std::string& f
     // cell only: a block of rows whose values read no other row's cell of
     // the column is worked out before it is written, with the same values.
     // From a row that reads one (or fails) the block goes on row by row.
-    constexpr int kBlockRows = 256;
+    constexpr int kBlockRows = 4096;
     std::vector<std::pair<int, std::string>> block;
     block.reserve(kBlockRows);
     for (int first = GzFirstDataRow; first < grid.RowCount(); first += kBlockRows) {
