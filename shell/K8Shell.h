@@ -341,6 +341,7 @@ private:
     std::vector<std::unique_ptr<platform::TFixtureService>> fixtures_;
     std::string standIns_;  // the lines of the fixtures installed at the start (status shows them)
     std::unique_ptr<platform::TBaseDataPicker> picker_;
+    std::unique_ptr<platform::TQELFilterParticipant> ledger_;  // the general ledger's voucher editor
     std::unique_ptr<platform::TBaseDataService> baseData_;
     std::unique_ptr<platform::TClientSession> session_;
     std::unique_ptr<platform::TFrmK8Main> mainForm_;  // the console's main form

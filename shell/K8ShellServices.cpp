@@ -10,6 +10,8 @@
 #include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
 #include "platform/ledgerops/condition.h"
+#include "platform/ledgerops/gl.h"
+#include "platform/local/sqlanswer.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/local/basedataservice.h"
 #include "platform/maintenance/diagnose.h"
@@ -157,9 +159,37 @@ std::string TK8Shell::InstallFixture(std::unique_ptr<platform::TFixtureService> 
     return notice;
 }
 
+namespace {
+
+// The general ledger's voucher editor, standing for the ledger the shell
+// does not carry: a voucher a module hands over (payroll's 生成凭证) is
+// numbered and saved into the ledger's tables of the login's database,
+// where the ledger and the cash-flow reading find it.
+class TShellLedgerVoucherEditor : public platform::TQELBase, public platform::TQELFilterParticipant {
+public:
+    TShellLedgerVoucherEditor() { RegisterObjFilter(); }
+    ~TShellLedgerVoucherEditor() override { UnregisterObjFilter(); }
+    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
+        platform::TQELFilterParticipant::DefineObjFilter(d);
+        d.Define(this, &TShellLedgerVoucherEditor::FilterEdit);
+    }
+
+private:
+    void FilterEdit(platform::TQELFilterEvent& e, platform::TK8CchItmEditrWithInstFA& atom) {
+        if (e.Handled || e.Mode != 1 || atom.TableID != platform::tbl_AcctVchr || atom.EditAction != 2 || !atom.Row)
+            return;
+        platform::SaveLedgerVoucher(platform::SqlAnswerContext().Database(), *atom.Row);
+        e.Handled = true;
+        e.Result = true;
+    }
+};
+
+}  // namespace
+
 void TK8Shell::DefineClientCommands() {
     // The platform's own answerers are installed with the shell, explicitly.
     picker_ = std::make_unique<platform::TBaseDataPicker>();
+    ledger_ = std::make_unique<TShellLedgerVoucherEditor>();
     baseData_ = std::make_unique<platform::TBaseDataService>();
     session_ = std::make_unique<platform::TClientSession>();
     session_->OpenWithDesktop = true;  // the program of the setting OpenDocumentCommand (empty: only printed)

@@ -1613,6 +1613,7 @@ bool TPZReader::Read() {
     else
         manager_->GetPZMainIDList(GroupID, FromNum, ToNum, FromDate, ToDate, ids, IsAll);
     const int count = int(ids.size());
+    ReadCount = 0;
     if (ProgressBar) {
         ProgressBar->Max = count;
         ProgressBar->SetPosition(0);
@@ -1649,7 +1650,14 @@ bool TPZReader::Read() {
     platform::ProcessMessages();
     const bool stored = SendReadBatch(true);
     mainPZ_.reset();
+    if (stored) ReadCount = count;
     return stored;
+}
+
+std::string TPZReader::DoneText() const {
+    if (ReadCount > 0) return "凭证读取完毕！共读取凭证 " + std::to_string(ReadCount) + " 张。";
+    return IsAll ? "凭证读取完毕！所选范围内没有凭证。"
+                 : "凭证读取完毕！所选范围内没有已记账的凭证（未记账的凭证要勾选“包括未记帐凭证”才读取）。";
 }
 
 std::string TPZReader::ReportText() const {
@@ -2240,9 +2248,19 @@ double TReportCalculator::MoneyNumByLineNo(std::string_view lineNo, int column) 
 }
 
 void TReportCalculator::CalcOneSum(std::string_view fromLine, std::string_view toLine) {
-    const int from = ItemIndexByLineNo(fromLine);
     const int to = ItemIndexByLineNo(toLine);
-    if (from < 0 || to < 0) return;
+    if (to < 0) return;
+    // The items just above the subtotal whose lines lie from fromLine up to
+    // it: a statement need not hold an item on fromLine itself (a company
+    // without purchases has no line 10, and its pay is still paid out).
+    int first = 0, last = 0;
+    platform::TryStrToInt(std::string(fromLine), first);
+    platform::TryStrToInt(std::string(toLine), last);
+    const TReportDataList& rows = builder_.GetDatas();
+    int from = to;
+    for (int line = 0; from > 0 && platform::TryStrToInt(platform::Trim(rows.GetItems(from - 1).LineNo), line) &&
+                       line >= first && line < last;)
+        --from;
     for (int c = 0; c < builder_.GetDataCount(); ++c) {
         platform::Currency sum;
         for (int r = from; r < to; ++r) sum += platform::MoneyOf(ValueAt(r, c));

@@ -697,6 +697,11 @@ public:
     platform::TProgressBar* ProgressBar = nullptr;
     bool Cancel = false;      // set by the screen
     std::string Message;
+    int ReadCount = 0;        // the vouchers the last reading read
+
+    // What a finished reading tells the person: how many vouchers it read,
+    // and where none were found, what may have kept them out.
+    std::string DoneText() const;
 
     void SetK8EnvObject(platform::TQELClientBaseFrame* frameUtil, platform::TK8UIContext* context) override;
     void SetIsAll(bool value) { IsAll = value; }

@@ -244,7 +244,7 @@ bool TK8_AutoReport_Frame::StepRead() {
     const bool done = reader.Read();
     const std::string message = reader.Message;
     if (done) {
-        K8StatusLabel.SetCaption("凭证读取完毕！");
+        K8StatusLabel.SetCaption(reader.DoneText());
         if (reader.IsReport) reader.SaveReadReport();
     }
     reader_.reset();

@@ -88,7 +88,7 @@ void TK8_Read_Frame::StartRead() {
             // person is told the reading finished also when a report was saved.
             if (reader_->IsReport && SaveReport() && K8AutoOpenRptCheckBox.Checked())
                 platform::RequestOpenDocument(SaveDialog.FileName);
-            platform::K8MsgHint("凭证读取完毕！");
+            platform::K8MsgHint(reader_->DoneText());
         } else {
             StatusLabel.SetCaption("凭证读取失败！");
             platform::K8MsgHint(reader_->Message);

@@ -176,6 +176,7 @@ void TK8_Report_Frame::FillDataInGrid() {
     grid.SetFixedRows(1);
     grid.SetFixedCols(kFixedCols);
     grid.Columns(0).Width = 0;
+    grid.Columns(0).Visible = false;  // the item's identifier, for the program only
     grid.Columns(1).Width = 350;
     grid.Columns(2).Width = 60;
     grid.Columns(2).Alignment = platform::taCenter;
@@ -184,7 +185,8 @@ void TK8_Report_Frame::FillDataInGrid() {
         const TReportData& row = rows.GetItems(i);
         const int r = i + 1;
         grid.SetCells(0, r, std::to_string(row.ID));
-        grid.SetCells(1, r, row.ItemText);
+        // A minor item is indented by a tab in its stored text; shown as spaces.
+        grid.SetCells(1, r, platform::StringReplace(row.ItemText, "\t", "    ", platform::rfReplaceAll));
         grid.SetCells(2, r, row.LineNo);
         for (int c = 0; c < row.GetDataCount(); ++c) {
             grid.SetCells(c + kFixedCols, r, row.GetDatas(c));

@@ -1,5 +1,8 @@
 #include "K8_DM_Hr.h"
 
+#include <cmath>
+#include <string_view>
+
 #include "K8_Frame_Details_Area.h"
 #include "K8_Frame_Details_PostTitle.h"
 #include "platform/data/columnlist.h"
@@ -9,6 +12,7 @@
 #include "platform/billdesign/billview.h"
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
+#include "platform/core/datetime.h"
 #include "platform/core/text.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/uicontext.h"
@@ -82,7 +86,7 @@ constexpr const char* kHrRegisterFieldsSql =
     "\"民族\",ed4.EnumValue \"政治面貌\",e.birthday \"出生日\",e.Photo \"照片\", e.FamilyAddress \"家庭住址\",IdCard "
     "\"身份证号\",JoinWorkTime \"参加工作时间\",e.BillCode \"员工编号\", e.AttendMyCompanyTime \"进入本单位时间\",Email "
     "\"Email\",JoinTime \"加入组织时间\", p.stdname \"专业技术职称\",JobTitileDate \"职称评审时间\", "
-    "d.stdname+'、'+duty+'、'+ed5.enumValue \"部门、岗位、职务\", RegisterBookStreet \"户口所在地街道\",Area.StdName "
+    "d.stdname \"部门\", duty \"岗位\", ed5.enumValue \"职务\", RegisterBookStreet \"户口所在地街道\",Area.StdName "
     "\"原籍\" from hr_empbaseinfo e,jc_enumdict ed1,jc_enumdict ed2,jc_EmpArea Area, jc_enumdict "
     "ed3,jc_enumdict ed4,jc_enumdict ed5,hr_empposition p,jc_bm d where ed1.enumfamily=1 and ed1.enumid "
     "=* e.sexid and ed2.enumfamily=62 and ed2.enumid =* e.MarriageID and ed3.enumfamily=59 and "
@@ -122,6 +126,21 @@ platform::IQELRecordSet RegisterRows(const std::string& sql) {
     platform::RaiseMsgToUI("读取员工登记表数据失败" + (message.empty() ? std::string("。") : "：" + message));
 }
 
+// A value as the register prints it: a date without its midnight time.
+std::string RegisterText(const platform::TQELRecordSetField& field) {
+    if (field.IsNull()) return {};
+    if (field.DataType() == platform::dtDateTime) {
+        const platform::TDateTime value = field.AsDateTime();
+        if (value == std::floor(value)) return platform::DateToStr(value);
+    }
+    std::string text = field.AsString();
+    // a date the database keeps as text, "yyyy-mm-dd 00:00:00"
+    static constexpr std::string_view midnight = " 00:00:00";
+    if (text.size() == 10 + midnight.size() && text.compare(10, midnight.size(), midnight) == 0 && text[4] == '-')
+        text.resize(10);
+    return text;
+}
+
 // One register record per row: the columns into the second and later
 // texts, keyed by the first column.
 void ReadRegisterRows(const platform::IQELRecordSet& rs, TEmpRegisterList& list) {
@@ -129,7 +148,7 @@ void ReadRegisterRows(const platform::IQELRecordSet& rs, TEmpRegisterList& list)
     if (!rs) return;
     for (rs->First(); !rs->Eof(); rs->Next()) {
         TEmpRegisterEntry entry;
-        for (int c = 0; c < rs->FieldCount() && c < 7; ++c) entry.Data.Texts[size_t(c + 1)] = rs->Fields(c).AsString();
+        for (int c = 0; c < rs->FieldCount() && c < 7; ++c) entry.Data.Texts[size_t(c + 1)] = RegisterText(rs->Fields(c));
         entry.Key = entry.Data.Texts[1];
         list.push_back(std::move(entry));
     }
@@ -257,13 +276,20 @@ void TK8DMHr::FillRegisterInfo(TEmpRegisterInfo& info) {
     const THrRegisterSelects selects = HrRegisterSelects(info.EmpGuid);
     if (auto rs = RegisterRows(selects.Fields); rs && !rs->Eof()) {
         rs->First();
+        std::string post;  // the department, post and duty a person has, joined
         for (int c = 0; c < rs->FieldCount(); ++c) {
             TEmpRegisterEntry entry;
             entry.Key = rs->FieldName(c);
-            entry.Data.Texts[1] = rs->Fields(c).AsString();
+            entry.Data.Texts[1] = RegisterText(rs->Fields(c));
             if (c == 7) info.Photo = entry.Data.Texts[1];
+            if ((entry.Key == "部门" || entry.Key == "岗位" || entry.Key == "职务") && !entry.Data.Texts[1].empty())
+                post += (post.empty() ? "" : "、") + entry.Data.Texts[1];
             info.Fields.push_back(std::move(entry));
         }
+        TEmpRegisterEntry entry;
+        entry.Key = "部门、岗位、职务";
+        entry.Data.Texts[1] = post;
+        info.Fields.push_back(std::move(entry));
     }
     ReadRegisterRows(RegisterRows(selects.Education), info.EduRows);
     ReadRegisterRows(RegisterRows(selects.Work), info.WorkRows);

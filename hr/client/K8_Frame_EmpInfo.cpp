@@ -435,7 +435,9 @@ void TK8HrEmpInfoFrame::ActionsUpdate() {
     K8ButtonEdit_EmpType.SetEnabled(!e);
     BillColSelQELUIAction.SetEnabled(!e && !(p && baseBill));
     PageSetAction.SetEnabled(!e && p);
-    AddQELUIAction.SetEnabled(l0 && IsDeptNode(node) && (baseBill || !lvEmp.Items.empty()));
+    // In a department without employees only the basic-information page
+    // adds one; 增加 stays on there to tell the person how to get to it.
+    AddQELUIAction.SetEnabled(l0 && IsDeptNode(node) && billUtil_);
     for (platform::TAction* action : {&ModQELUIAction, &DelQELUIAction, &EmpTranslate, &EmpDimission, &EmpRetire})
         action->SetEnabled(n);
     Remove.SetEnabled((l1 && !lvSelected.Items.empty()) || (l0 && lvEmp.ItemIndex() >= 0));
@@ -533,6 +535,12 @@ void TK8HrEmpInfoFrame::DoLocate(bool several) {
 void TK8HrEmpInfoFrame::DoAdd() {
     if (!CheckRight(hrrAddEmp)) return;
     if (K8PageControl_Left.ActivePageIndex() != 0 || !SelectedDeptNode() || !billUtil_) return;
+    if (!billUtil_->IsEmpBaseInfo() && lvEmp.Items.empty()) {
+        platform::K8MsgHint(billUtil_->HasBill(EmpBaseInfoBillNumber)
+                                ? "部门中还没有员工：请先选“人事基本信息”页，再点“增加”。"
+                                : "要增加员工，请先点“设置”，把“人事基本信息”选入要显示的单据，再点“增加”。");
+        return;
+    }
     editMode_ = femAdding;
     billUtil_->BillOp(hr_models::eibotAdd);
 }

@@ -493,7 +493,10 @@ bool TK8HrOrgInfoFrame::CheckBeforeSave() {
         return false;
     }
     if (CurrentNodeType() == HrCorpNodeType && cbEcoType.ItemIndex() < 0) {
-        platform::K8MsgWarnEx("经济类型为必填项!");
+        // An empty list is base data nobody has entered yet: say where it is kept.
+        platform::K8MsgWarnEx(cbEcoType.Count() > 0
+                                  ? "经济类型为必填项!"
+                                  : "经济类型为必填项!还没有经济类型：请先在“人力资源/基础数据维护/经济类型”中增加。");
         return false;
     }
     if (platform::Trim(code).empty()) {

@@ -185,6 +185,8 @@ bool THrBillUtilBase::IsEmpBaseInfo() const {
            list_->GetEmplInfoBillItems(index).Data.BillId == EmpBaseInfoBillNumber;
 }
 
+bool THrBillUtilBase::HasBill(int32_t billId) const { return list_ && list_->FindItemByBillId(billId) >= 0; }
+
 bool THrBillUtilBase::DoSetActivePageIndex(int32_t billId) {
     const int index = list_ ? list_->FindItemByBillId(billId) : -1;
     return index >= 0 && pages_ && pages_->SetActivePageIndex(index);

@@ -119,6 +119,8 @@ public:
     void BrowseMaintain();
     int GetBillState();
     bool IsEmpBaseInfo() const;
+    // Whether the chosen pages hold the bill of this number.
+    bool HasBill(int32_t billId) const;
     // The settings dialog; on OK the tabs are rebuilt and the list stored.
     void SetBillList();
     void CreateBillList();

@@ -36,11 +36,17 @@ public:
     platform::TK8Edit EdtName{this, "EdtName"};
     platform::TLabel LblDkMoney{this, "LblDkMoney", "抵扣费用"};
     platform::TAmountEdit EdtDkMoney{this, "EdtDkMoney"};
+    platform::TLabel LblStartYear{this, "LblStartYear", "启用年度"};
     platform::TSpinEdit EdtStartYear{this, "EdtStartYear"};
+    platform::TLabel LblStartPeriod{this, "LblStartPeriod", "启用期间"};
     platform::TSpinEdit EdtStartPeriod{this, "EdtStartPeriod"};
+    platform::TLabel LblGzYear{this, "LblGzYear", "当前年度"};
     platform::TSpinEdit EdtGzYear{this, "EdtGzYear"};
+    platform::TLabel LblGzPeriod{this, "LblGzPeriod", "当前期间"};
     platform::TSpinEdit EdtGzPeriod{this, "EdtGzPeriod"};
+    platform::TLabel LblPeriodCount{this, "LblPeriodCount", "每年期间数"};
     platform::TSpinEdit EdtPeriodCount{this, "EdtPeriodCount", 12};
+    platform::TLabel LblRemark{this, "LblRemark", "备注"};
     platform::TK8Edit EdtRemark{this, "EdtRemark"};
     platform::TCheckBox ChkMultiPay{this, "ChkMultiPay", "一月多发"};
     platform::TCheckBox ChkCorpPayAll{this, "ChkCorpPayAll", "公司全部代发"};

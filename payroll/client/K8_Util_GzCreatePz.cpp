@@ -306,9 +306,12 @@ std::unique_ptr<TK8CacheItem> TGzPzTemplates::CreateVoucher(int32_t tempID, cons
     atom.EditKind = 0;
     atom.EditAction = 2;
     atom.Row = voucher.get();
-    if (!platform::DoFilterObject(atom, 1).Handled) return nullptr;
-    context_.LogMsg("生成凭证", head->FieldByColumnID(pj::gzpmPzGroupWord).AsString() + "-" +
-                                   std::to_string(voucher->FieldByColumnID(platform::avNumber).AsInteger()));
+    // Without a ledger to take it the voucher is not made: said, not passed over.
+    if (!platform::DoFilterObject(atom, 1).Handled) platform::RaiseMsgToUI("没有总账接收凭证，凭证没有生成。");
+    const std::string number = head->FieldByColumnID(pj::gzpmPzGroupWord).AsString() + "-" +
+                               std::to_string(voucher->FieldByColumnID(platform::avNumber).AsInteger());
+    context_.LogMsg("生成凭证", number);
+    platform::K8MsgHint("已生成凭证 " + number + "。");
     return voucher;
 }
 

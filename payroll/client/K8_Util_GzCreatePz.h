@@ -106,9 +106,9 @@ public:
     // "期间不相同" when the ledger's year or current period differs from the
     // category's year and the chosen period (empty otherwise).
     std::string PeriodWarning(int period);
-    // Builds the voucher, hands it to the voucher editor and logs it.
-    // Answers the voucher as the editor gave it back (nullptr when no editor
-    // took it).
+    // Builds the voucher, hands it to the voucher editor, logs it and tells
+    // its number. Answers the voucher as the editor gave it back; raises
+    // EQELException when no editor takes it.
     std::unique_ptr<platform::TK8CacheItem> CreateVoucher(int32_t tempID, const std::vector<TGzPzLine>& lines,
                                                           int period);
 

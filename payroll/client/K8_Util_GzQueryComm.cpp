@@ -53,6 +53,25 @@ std::string GzAmountText(const platform::Variant& value) {
     return GzTwoDecimals(value.AsDouble());
 }
 
+// A value as a person reads it in the result grid: an amount in its format, a
+// reference to base data by the row's name (none for 0), a flag as 是 or 否.
+std::string GzShownText(const TFieldItemData& field, const platform::Variant& value) {
+    if (GzIsAmountType(field.DataType)) return GzAmountText(value);
+    if (value.IsNull()) return {};
+    if (field.DataType == platform::dtBoolean) return value.AsBoolean() ? "是" : "否";
+    if (field.RefTableID == 0) return value.AsString();
+    if (value.AsInt64() == 0) return {};
+    platform::TK8UIContext* context = platform::FindCurrentUIContext();
+    platform::TK8CacheItem* row =
+        context ? context->LookUpBaseData(uint32_t(field.RefTableID), int16_t(field.RefColumnID ? field.RefColumnID : 1),
+                                          value)
+                : nullptr;
+    if (!row) return value.AsString();
+    for (const char* name : {"StdName", "EnumValue"})
+        if (row->IndexOfName(name) >= 0) return row->FieldByName(name).AsString();
+    return row->FieldByColumnID(int16_t(field.RefShowColumnID ? field.RefShowColumnID : 8)).AsString();
+}
+
 }  // namespace
 
 // ---- the plain query ----------------------------------------------------------------------------
@@ -318,9 +337,7 @@ void TGzQueryBase::AppendRow(int& row) {
             throw EQELException(fmt::format("查询结果中没有字段[{}]。", field.Data.Caption));
         const platform::Variant value = ds_.Fields(field.Sel.ResultIndex).Value();
         // The grid is being written (no listener): the text goes in as it is.
-        grid.PutText(field.Sel.GridColumn, row,
-                     GzIsAmountType(field.Data.DataType) ? GzAmountText(value)
-                                                         : (value.IsNull() ? std::string() : value.AsString()));
+        grid.PutText(field.Sel.GridColumn, row, GzShownText(field.Data, value));
     }
     grid.PutCellTag(0, row, GzDataRowTag);
     grid.CellObject(0, row) = row - 1;

@@ -58,11 +58,41 @@ TEST(ReadFrame, ReadsTheDefaultMonthAndClosesWithOK) {
                       EXPECT_EQ(frame.K8FromDateEdit.Date(), EncodeDate(2026, 3, 1));
                       frame.K8CtrlButton.UserClick();
                   },
-                  [](platform::TScriptedUser& user) { user.ExpectHint("凭证读取完毕！"); }),
+                  [](platform::TScriptedUser& user) { user.ExpectHint("凭证读取完毕！共读取凭证 5 张。"); }),
               1);
     EXPECT_EQ(r.f.Count("XJLL_ZBVchrItem"), 8);
     EXPECT_TRUE(r.client.OpenedDocuments().empty());
     r.f.session.User().Verify();
+}
+
+// The finished reading says how many vouchers it read, and when none, what
+// may have kept them out (12 March holds one voucher, not posted).
+TEST(ReadFrame, TheEndSaysHowManyVouchersWereRead) {
+    struct Case {
+        int FromDay, ToDay;
+        bool Unposted;
+        const char* Said;
+    };
+    const Case cases[] = {
+        {12, 12, false, "凭证读取完毕！所选范围内没有已记账的凭证（未记账的凭证要勾选“包括未记帐凭证”才读取）。"},
+        {12, 12, true, "凭证读取完毕！共读取凭证 1 张。"},
+        {25, 31, true, "凭证读取完毕！所选范围内没有凭证。"},
+        {1, 31, true, "凭证读取完毕！共读取凭证 6 张。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Said);
+        ReadFrameFixture r;
+        EXPECT_EQ(r.Open(
+                      [&c](TK8_Read_Frame& frame) {
+                          frame.K8FromDateEdit.SetDate(EncodeDate(2026, 3, c.FromDay));
+                          frame.K8ToDateEdit.SetDate(EncodeDate(2026, 3, c.ToDay));
+                          if (frame.K8IsAllCheckBox.Checked() != c.Unposted) frame.K8IsAllCheckBox.UserClick();
+                          frame.K8CtrlButton.UserClick();
+                      },
+                      [&c](platform::TScriptedUser& user) { user.ExpectHint(c.Said); }),
+                  1);
+        r.f.session.User().Verify();
+    }
 }
 
 TEST(ReadFrame, AToDateBeforeTheFromDateStartsNothing) {
@@ -96,7 +126,7 @@ TEST(ReadFrame, TheReportIsSavedInGbkAndOpenedAfterTheSave) {
                       frame.K8AutoOpenRptCheckBox.UserClick();
                       frame.K8CtrlButton.UserClick();
                   },
-                  [&file](platform::TScriptedUser& user) { user.ExpectSaveFile(file.string()).ExpectHint("凭证读取完毕！"); }),
+                  [&file](platform::TScriptedUser& user) { user.ExpectSaveFile(file.string()).ExpectHint("凭证读取完毕！共读取凭证 1 张。"); }),
               1);
     const std::string text = platform::fromGbk(ReadBytes(file));
     EXPECT_NE(text.find("现金凭证读取报告"), std::string::npos);
@@ -115,7 +145,7 @@ TEST(ReadFrame, ACancelledSaveWritesNoFileAndOpensNone) {
                       frame.K8AutoOpenRptCheckBox.UserClick();
                       frame.K8CtrlButton.UserClick();
                   },
-                  [](platform::TScriptedUser& user) { user.ExpectFileDialogCancel(true).ExpectHint("凭证读取完毕！"); }),
+                  [](platform::TScriptedUser& user) { user.ExpectFileDialogCancel(true).ExpectHint("凭证读取完毕！共读取凭证 5 张。"); }),
               1);
     EXPECT_TRUE(r.client.OpenedDocuments().empty());
     EXPECT_TRUE(std::filesystem::is_empty(r.dir / "有 空格"));

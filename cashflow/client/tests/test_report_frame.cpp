@@ -230,6 +230,23 @@ TEST(ReportFrame, ExportWritesTheShownStatementWithNumbersInTheFormatTheNameAsks
     f.session.User().Verify();
 }
 
+// What the screen shows: item names (indented minor items by spaces, never
+// a tab), no column of internal identifiers.
+TEST(ReportFrame, TheStatementShowsItemNamesWithoutIdentifiersOrTabs) {
+    TStatementSession f;
+    OpenAuto(f, TStatementSession::Months(3, 3), [&](TK8_Report_Frame& frame) {
+        const platform::TK8GridView& grid = frame.K8ReportGridView;
+        EXPECT_FALSE(grid.Columns(0).Visible);
+        int indented = 0;
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            EXPECT_EQ(grid.Cells(1, r).find('\t'), std::string::npos) << grid.Cells(1, r);
+            if (grid.Cells(1, r).rfind("    ", 0) == 0 && grid.Cells(1, r).size() > 4) ++indented;
+        }
+        EXPECT_GT(indented, 0);
+    });
+    f.session.User().Verify();
+}
+
 TEST(ReportFrame, CancellingTheFirstSelectionClosesWithoutBuilding) {
     TStatementSession f;
     const int sent = f.Sent();

@@ -179,6 +179,21 @@ TEST(StatementCalculator, SubtotalsNetsAndTheNetIncreaseOfTheOldLayout) {
     EXPECT_EQ(f.Line("133"), nullptr);
 }
 
+// A subtotal sums the items of its range also when no item sits on the
+// range's first line (no purchases on line 10, the pay paid out on line 12).
+TEST(StatementCalculator, ASubtotalNeedsNoItemOnTheFirstLineOfItsRange) {
+    for (const char* moved : {"update JC_XJXM set ViewOrder = 12 where RwID = 110",
+                              "update JC_XJXM set ViewOrder = 2 where RwID = 101"}) {
+        SCOPED_TRACE(moved);
+        TStatementSession f;
+        f.Db().ExecScript(moved);
+        f.builder.BuildData(TStatementSession::Months(3, 3), nullptr);
+        EXPECT_EQ(f.Values("9"), "150|210");
+        EXPECT_EQ(f.Values("20"), "30|30");
+        EXPECT_EQ(f.Values("21"), "120|180");
+    }
+}
+
 TEST(StatementCalculator, ClosingBalanceOfTheNewLayout) {
     TStatementSession f(true);
     f.builder.BuildData(TStatementSession::Months(3, 3), nullptr);

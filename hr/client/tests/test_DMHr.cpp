@@ -233,6 +233,8 @@ TEST(HrDataModule, RegisterDataKeepsEmployeesWithoutTheirOptionalRows) {
   for (const char* sqlType : {"2", "1"}) {
     SCOPED_TRACE(std::string("SQL type ") + sqlType);
     DMHrFixture f(sqlType);
+    f.session.Context().Database().ExecScript(
+        "update Hr_EmpBaseInfo set BirthDay = '1990-01-01', JoinWorkTime = '2012-07-01 08:30:00' where RwID = 1");
     TEmpRegisterInfo full;
     full.EmpGuid = kEmp1;
     EXPECT_TRUE(platform::DoFilterObject(full, 1).Handled);
@@ -246,6 +248,9 @@ TEST(HrDataModule, RegisterDataKeepsEmployeesWithoutTheirOptionalRows) {
     EXPECT_EQ(field(full, "原籍"), "北京");
     EXPECT_EQ(field(full, "专业技术职称"), "工程师");
     EXPECT_EQ(field(full, "部门、岗位、职务"), "财务科、会计、科长");
+    // dates without a midnight time; a time of day kept
+    EXPECT_EQ(field(full, "出生日"), "1990-01-01");
+    EXPECT_EQ(field(full, "参加工作时间").substr(0, 16), "2012-07-01 08:30");
     EXPECT_EQ(full.Photo, "PNG1");
     ASSERT_EQ(full.EduRows.size(), 2u);
     EXPECT_EQ(full.EduRows[0].Key, "1998") << "in entry order";
@@ -261,7 +266,20 @@ TEST(HrDataModule, RegisterDataKeepsEmployeesWithoutTheirOptionalRows) {
     platform::DoFilterObject(bare, 1);
     EXPECT_EQ(field(bare, "现名"), "李四");
     EXPECT_EQ(field(bare, "专业技术职称"), "");
+    EXPECT_EQ(field(bare, "性别"), "女");
     EXPECT_TRUE(bare.EduRows.empty());
+    // The department shows without a post or a duty (a missing part is left out, not the whole).
+    for (const auto& [guid, post] : {std::pair{kEmp2, ""}, std::pair{kEmp3, "人事科、司机、科长"}}) {
+        TEmpRegisterInfo info;
+        info.EmpGuid = guid;
+        platform::DoFilterObject(info, 1);
+        EXPECT_EQ(field(info, "部门、岗位、职务"), post) << guid;
+    }
+    f.session.Context().Database().ExecScript("update Hr_EmpBaseInfo set Duty = null, PositionId = 0 where RwID = 3");
+    TEmpRegisterInfo noPost;
+    noPost.EmpGuid = kEmp3;
+    platform::DoFilterObject(noPost, 1);
+    EXPECT_EQ(field(noPost, "部门、岗位、职务"), "人事科");
   }
 }
 

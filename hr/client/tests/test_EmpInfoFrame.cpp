@@ -331,6 +331,44 @@ TEST(EmpInfoFrame, ChangingActionsAskTheirRight) {
     EXPECT_EQ(frame.EditMode(), TK8HrEmpInfoFrame::femBrowse);
 }
 
+// 增加 in a department without employees, before the basic-information page
+// is the one shown: the person is told what to do, nothing is started.
+TEST(EmpInfoFrame, AddingWithoutTheBasicInformationPageSaysWhatToDo) {
+    struct Case {
+        std::vector<std::pair<const char*, int32_t>> Pages;
+        int Shown;
+        const char* Said;
+    };
+    const Case cases[] = {
+        {{}, 0, "要增加员工，请先点“设置”，把“人事基本信息”选入要显示的单据，再点“增加”。"},
+        {{{"工作经历", 602}}, 0, "要增加员工，请先点“设置”，把“人事基本信息”选入要显示的单据，再点“增加”。"},
+        {{{"基本信息", 601}, {"工作经历", 602}}, 1, "部门中还没有员工：请先选“人事基本信息”页，再点“增加”。"},
+        {{{"基本信息", 601}}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Said ? c.Said : "the basic-information page");
+        FileFixture f;
+        TEmplInfoBillItems list;
+        for (const auto& [caption, number] : c.Pages) list.AddBill(caption, number);
+        auto& store = f.session.Context().GetAppOptInfoProvider();
+        auto item = store.GetOrCreateItem(HrBillListInfoType, EmplInfoBillKind.OptionKey);
+        item.SetObject(list);
+        store.SaveItem(item);
+        auto& frame = f.OpenOnDept("(0102)财务科");
+        if (c.Shown > 0) {
+            ASSERT_TRUE(frame.EmplInfoK8PageControl.SetActivePageIndex(c.Shown));
+        }
+        frame.UpdateActions();
+        ASSERT_TRUE(frame.AddQELUIAction.Enabled());
+        f.watcher.Ops.clear();
+        if (c.Said) f.session.User().ExpectHint(c.Said);
+        frame.Execute("增加");
+        f.session.User().Verify();
+        EXPECT_EQ(frame.EditMode(), c.Said ? TK8HrEmpInfoFrame::femBrowse : TK8HrEmpInfoFrame::femAdding);
+        EXPECT_EQ(f.watcher.Ops.empty(), c.Said != nullptr);
+    }
+}
+
 TEST(EmpInfoFrame, SavingANewEmployeeSetsItsCategoryAndTellsPayroll) {
     FileFixture f;
     f.StoreBillList({{"基本信息", 601}, {"工作经历", 602}});

@@ -198,6 +198,28 @@ TEST(OrgInfo, ReassigningCompaniesNeedsTheSaveRight) {
 
 namespace test_OrgInfo {
 
+// A company needs its economic type; where there is none to choose from,
+// the refusal says where they are entered.
+TEST(OrgInfo, ACompanyWithoutItsEconomicTypeIsRefusedAndAnEmptyListSaysWhereToAddOne) {
+    for (const bool none : {false, true}) {
+        SCOPED_TRACE(none ? "no economic types" : "one economic type");
+        OrgFixture f;
+        if (none) f.session.Database()->ExecScript("delete from Jc_CorpType");
+        auto& frame = f.Open();
+        frame.Select("tvOrg", "(01)总公司");
+        frame.Execute("新增");
+        frame.Select("cbNodeType", "单位");
+        frame.SetValue("edCode", "0103");
+        frame.SetValue("edName", "分公司");
+        f.session.User().ExpectWarning(
+            none ? "经济类型为必填项!还没有经济类型：请先在“人力资源/基础数据维护/经济类型”中增加。"
+                 : "经济类型为必填项!");
+        frame.Execute("保存");
+        f.session.User().Verify();
+        EXPECT_TRUE(f.Saved.empty());
+    }
+}
+
 TEST(OrgInfo, ACompanyShowsItsDetailsAndADepartmentHidesThem) {
     OrgFixture f;
     f.session.Database()->ExecScript(fmt::format(

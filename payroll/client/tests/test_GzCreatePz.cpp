@@ -214,7 +214,7 @@ TEST(GzCreatePz, VoucherHandedToTheLedgerWithItsCombinationAndLogged) {
     EXPECT_EQ(db.QueryValue("select count(*) from ZW_AcctVchr").AsInteger(), 0);
     f.session.User().Verify();
 
-    f.session.User().ExpectWarning("期间不相同");
+    f.session.User().ExpectWarning("期间不相同").ExpectHint("已生成凭证 记-1。");
     auto voucher = t.CreateVoucher(1, lines, 3);
     f.session.User().Verify();
     ASSERT_NE(voucher, nullptr);
@@ -228,8 +228,15 @@ TEST(GzCreatePz, VoucherHandedToTheLedgerWithItsCombinationAndLogged) {
 
     // Ledger and payroll in the same year and period: no warning.
     platform::SaveAccountSet(db, {2026, 3, 1, "本单位"});
+    f.session.User().ExpectHint("已生成凭证 记-2。");
     EXPECT_NE(t.CreateVoucher(1, lines, 3), nullptr);
     f.session.User().Verify();
+
+    // No ledger to take the voucher: refused in words, nothing written.
+    editor.UnregisterObjFilter();
+    EXPECT_EQ(ErrorOf([&] { t.CreateVoucher(1, lines, 3); }), "没有总账接收凭证，凭证没有生成。");
+    f.session.User().Verify();
+    EXPECT_EQ(db.QueryValue("select count(*) from ZW_AcctVchr").AsInteger(), 2);
 }
 
 }  // namespace test_GzCreatePz

@@ -311,7 +311,7 @@ TEST(GzCreatePzFrame, TheVoucherOfTheShownAmountsGoesToTheLedger) {
 
     f.zero = false;
     s.Select("CmbPeriod", "1");
-    f.session.User().ExpectWarning("期间不相同");  // the ledger is at period 3
+    f.session.User().ExpectWarning("期间不相同").ExpectHint("已生成凭证 记-1。");  // the ledger is at period 3
     s.Execute("生成凭证");
     f.session.User().Verify();
     EXPECT_EQ(db.QueryValue("select count(*) from ZW_AcctVchrItem where Debit = 100.5 and HsCombID = 9").AsInteger(), 1);

@@ -109,6 +109,12 @@ TEST(GzLb, ANewCategoryStartsInTheLoginsYearAndPeriod) {
         EXPECT_EQ(editor.EdtStartPeriod.Value(), 11);
         EXPECT_EQ(editor.EdtGzYear.Value(), 2019);
         EXPECT_EQ(editor.EdtGzPeriod.Value(), 11);
+        // Every field is named by the words beside it.
+        const std::pair<const char*, platform::TControl*> named[] = {
+            {"类别名称", &editor.EdtName},       {"启用年度", &editor.EdtStartYear}, {"启用期间", &editor.EdtStartPeriod},
+            {"当前年度", &editor.EdtGzYear},     {"当前期间", &editor.EdtGzPeriod},  {"每年期间数", &editor.EdtPeriodCount},
+            {"备注", &editor.EdtRemark}};
+        for (const auto& [caption, field] : named) EXPECT_EQ(dlg.FindControl(caption), field) << caption;
         dlg.Execute("BtnCancel");
     });
     TK8FrmGzlbList list;

@@ -263,6 +263,40 @@ TEST(GzQueries, EmployeeListNeedsItsCategory) {
     EXPECT_EQ(f.grid.Cell(1, 3).Tag, 2);  // the employee's RwID
 }
 
+// The list shows references by name (a department, a sex; nothing for
+// none) and flags as 是/否, never the numbers the rows hold.
+TEST(GzQueries, EmployeeListShowsReferencesByName) {
+    TGzQueriesFixture f;
+    f.session.Database()->ExecScript(
+        "insert into JC_EnumDict (EnumID, EnumCode, EnumValue, EnumFamily) values (1, '1', '女', 1), (2, '2', '男', 1);"
+        "update Gz_EmployeeInfo set SexID = 2, IsStopPay = 1 where RwID = 1;");
+    f.service.Answer<pj::TGetEmployeeInfoJob>(pj::jm_GetEmployeeInfo_List, [&f](pj::TGetEmployeeInfoJob& job) {
+        job.AddRecordSet(f.session.Database()->Query("select * from Gz_EmployeeInfo where GzLbID = ? order by RwID",
+                                                     {job.Data.GzLbID}));
+    });
+    TEmployeeInfoQuery query;
+    f.Prepare(query);
+    query.GzLbID = 1;
+    query.Refresh();
+    const auto column = [&f](const std::string& caption) {
+        for (int c = 0; c < f.grid.ColCount(); ++c)
+            if (f.grid.Cells(c, GzHeadRow) == caption) return c;
+        return -1;
+    };
+    struct Case {
+        const char* Caption;
+        const char* First;
+        const char* Second;
+    };
+    for (const Case& c : {Case{"部门", "办公室", "财务处"}, Case{"性别", "男", ""}, Case{"停发", "是", "否"},
+                          Case{"员工姓名", "张三", "李四"}}) {
+        const int col = column(c.Caption);
+        ASSERT_GE(col, 0) << c.Caption;
+        EXPECT_EQ(f.grid.Cells(col, 2), c.First) << c.Caption;
+        EXPECT_EQ(f.grid.Cells(col, 3), c.Second) << c.Caption;
+    }
+}
+
 TEST(GzQueries, PersonalLedgerText) {
     TGzQueriesFixture f;
     TGzPersonalSalaryQuery query;

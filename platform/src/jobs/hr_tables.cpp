@@ -57,7 +57,7 @@ constexpr TQELColumnLabelData kEmpBaseInfoColumns[] = {
     {"JobTitileDate", "职称评审时间", "", "", 0, 0, 0, 49, 0, 0, 0, dtDateTime, 0x10, {}},
     {"Duty", "岗位", "''", "", 0, 0, 0, 50, 60, 0, 0, dtString, 0x10, {}},
     {"PositionId", "职务", "0", "", tbl_EnumDict, 1, EnumFamilyPosition, 51, 0, 0, 0, dtInteger, 0x10, {}},
-    {"EmpTypeId", "人员类别", "0", "", tbl_Hr_EmpType, 1, 0, 52, 0, 0, 0, dtInteger, 0x10, {}},
+    {"EmpTypeId", "人员类型", "0", "", tbl_Hr_EmpType, 1, 0, 52, 0, 0, 0, dtInteger, 0x10, {}},
     {"EmpStateId", "员工状态", "0", "", 0, 0, 0, 53, 0, 0, 0, dtInteger, 0x10, {}},
     {"JoinWorkTime", "参加工作时间", "", "", 0, 0, 0, 54, 0, 0, 0, dtDateTime, 0x10, {}},
     {"AttendMyCompanyTime", "进入本单位时间", "", "", 0, 0, 0, 55, 0, 0, 0, dtDateTime, 0x10, {}},
@@ -76,7 +76,7 @@ constexpr TQELColumnLabelData kEmpBaseInfoColumns[] = {
     {"CorpName", "公司", "''", "", tbl_Dept, 8, 0, 132, 60, 0, 2, dtString, 0x30, {}},
     // The personnel file's columns: the category row (Hr_EmpType), the
     // payroll fields it hands to payroll, and the transfers' marks.
-    {"EmpStatusID", "人员类别ID", "0", "", tbl_Hr_EmpType, 1, 0, 65, 0, 0, 0, dtInteger, 0x10, {}},
+    {"EmpStatusID", "人员类别", "0", "", tbl_Hr_EmpType, 1, 0, 65, 0, 0, 0, dtInteger, 0x10, {}},
     {"Bank", "银行", "0", "", 0, 0, 0, 66, 0, 0, 0, dtInteger, 0x10, {}},
     {"BankAccount", "银行账号", "''", "", 0, 0, 0, 67, 40, 0, 0, dtString, 0x10, {}},
     {"SalaryStopFlagId", "停薪标志", "0", "", 0, 0, 0, 68, 0, 0, 0, dtInteger, 0x10, {}},

@@ -202,26 +202,48 @@ bool TTreeView::SetSelected(TTreeNode* node) {
     return true;
 }
 
+namespace {
+
+// A node's text with each run of blanks as one blank, without blanks at the ends.
+std::string TreeTextSpacedOnce(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
 TTreeNode* TTreeView::FindNode(std::string_view item) const {
     if (item.empty()) return nullptr;
-    if (item.find('/') != std::string_view::npos) {
-        std::vector<std::string> parts = SplitString(item, '/');
-        const NodeList* level = &roots_;
-        TTreeNode* found = nullptr;
-        for (const std::string& part : parts) {
-            found = nullptr;
-            for (const auto& n : *level)
-                if (n->Text == part) {
-                    found = n.get();
-                    break;
-                }
-            if (!found) break;
-            level = &found->children_;
+    // Exactly first; then with runs of blanks taken as one ("01  总公司" is
+    // found as "01 总公司"), as a person types what the screen shows.
+    for (const bool loose : {false, true}) {
+        const auto same = [loose](const std::string& text, std::string_view wanted) {
+            return loose ? TreeTextSpacedOnce(text) == TreeTextSpacedOnce(wanted) : text == wanted;
+        };
+        if (item.find('/') != std::string_view::npos) {
+            std::vector<std::string> parts = SplitString(item, '/');
+            const NodeList* level = &roots_;
+            TTreeNode* found = nullptr;
+            for (const std::string& part : parts) {
+                found = nullptr;
+                for (const auto& n : *level)
+                    if (same(n->Text, part)) {
+                        found = n.get();
+                        break;
+                    }
+                if (!found) break;
+                level = &found->children_;
+            }
+            if (found) return found;
         }
-        if (found) return found;
+        for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext())
+            if (same(n->Text, item)) return n;
     }
-    for (TTreeNode* n = GetFirstNode(); n; n = n->GetNext())
-        if (n->Text == item) return n;
     if (item.size() > 1 && item[0] == '#') {
         int index = 0;
         if (TryStrToInt(std::string(item.substr(1)), index)) {

@@ -206,6 +206,26 @@ TEST(ControlsTree, SelectionChangingCanBeRefused) {
     EXPECT_THROW(tv.UserSelect("一级"), EQELException);
 }
 
+// A node whose text holds a run of blanks ("01  总公司") is found by the text
+// with one blank, as typed; an exact text wins over a loose one.
+TEST(ControlsTree, NodesAreFoundWithRunsOfBlanksTakenAsOne) {
+    TTreeView tv(nullptr, "tv");
+    TTreeNode& root = tv.AddChild(nullptr, "所有部门");
+    TTreeNode& corp = tv.AddChild(&root, "01  总公司");
+    TTreeNode& dept = tv.AddChild(&corp, "0101  人事科");
+    TTreeNode& exact = tv.AddChild(&root, "02 财务处");
+    TTreeNode& spaced = tv.AddChild(&root, "02  财务处");
+    struct Case {
+        const char* Typed;
+        TTreeNode* Found;
+    };
+    for (const Case& c : {Case{"所有部门/01 总公司/0101 人事科", &dept}, Case{"所有部门/01  总公司", &corp},
+                          Case{"0101 人事科", &dept}, Case{"所有部门/02 财务处", &exact},
+                          Case{"所有部门/02  财务处", &spaced}, Case{"所有部门/01总公司", nullptr},
+                          Case{"0101 人事", nullptr}})
+        EXPECT_EQ(tv.FindNode(c.Typed), c.Found) << c.Typed;
+}
+
 TEST(ControlsTree, LazyChildrenLoadWhenExpanding) {
     TTreeView tv(nullptr, "tv");
     TTreeNode& root = tv.AddChild(nullptr, "根");
