@@ -43,6 +43,30 @@ std::string GzFileField(const std::string& field) {
 
 }  // namespace
 
+bool GzIsItemSum(const std::string& formula) {
+    // Terms between "+" and "-": each an item's caption (in brackets or
+    // not), none empty and none holding an operator of another kind.
+    std::string term;
+    bool first = true;
+    auto termOk = [&term] {
+        std::string t = platform::Trim(term);
+        if (t.size() >= 2 && t.front() == '[' && t.back() == ']') t = platform::Trim(t.substr(1, t.size() - 2));
+        if (t.empty()) return false;
+        return t.find_first_of("*/()[]<>=,'\"%") == std::string::npos;
+    };
+    for (size_t i = 0; i < formula.size(); ++i) {
+        const char c = formula[i];
+        if (c == '+' || c == '-') {
+            if (!(first && c == '-' && platform::Trim(term).empty()) && !termOk()) return false;
+            term.clear();
+            first = false;
+        } else {
+            term += c;
+        }
+    }
+    return termOk();
+}
+
 std::string GzFormulaLine(const TGzFormulaFields& fields) {
     std::string line;
     for (const std::string& field : fields) line += GzFileField(field) + ";";
@@ -255,6 +279,19 @@ void TK8FrmGzXmList::EditFormulaCell(int col, int row) {
     if (platform::GetUIMgr().OpenFrame(this, platform::omModal, TK8FrmFormulaSet::K8ClassID, &atom) != platform::mrOk)
         return;
     const std::string caption = atom.Formula().Caption();
+    if (item->FieldByColumnID(pj::gzfsIsSystem).AsBoolean() && !platform::Trim(caption).empty()) {
+        // The fixed items take what a typed cell takes (see TakeTypedFormula).
+        const std::string name = item->FieldByColumnID(pj::gzfsFieldName).AsString();
+        const std::string itemCaption = item->FieldByColumnID(pj::gzfsFieldCaption).AsString();
+        if (!formula || (name != "SumOfShouldPayOff" && name != "SumOfRealPayOff")) {
+            platform::K8MsgHint("“" + itemCaption + "”" + (formula ? "按工资税率表计算，不能设置公式。" : "不能设置公式条件。"));
+            return;
+        }
+        if (!GzIsItemSum(caption)) {
+            platform::K8MsgHint("“" + itemCaption + "”的公式只能是工资项目的加减，例如：[基本工资]+[奖金]-[扣款]。");
+            return;
+        }
+    }
     item->FieldByColumnID(formula ? pj::gzfsFormula : pj::gzfsCondition).SetAsString(caption);
     item->FieldByColumnID(formula ? pj::gzfsFormulaSql : pj::gzfsConditionSql).SetAsString(atom.Formula().GetSqlStr());
     GvXm.SetCells(col, row, caption);
@@ -263,11 +300,25 @@ void TK8FrmGzXmList::EditFormulaCell(int col, int row) {
 
 bool TK8FrmGzXmList::TakeTypedFormula(int col, int row) {
     platform::TK8CacheItem* item = ItemOfRow(row);
-    if (!item || item->FieldByColumnID(pj::gzfsIsSystem).AsBoolean()) return true;
+    if (!item) return true;
     const bool formula = col == 2;
     const int16_t textColumn = formula ? pj::gzfsFormula : pj::gzfsCondition;
     const std::string typed = platform::Trim(GvXm.Cells(col, row));
     if (typed == platform::Trim(item->FieldByColumnID(textColumn).AsString())) return true;
+    if (item->FieldByColumnID(pj::gzfsIsSystem).AsBoolean() && !typed.empty()) {
+        // Of the fixed items only the two totals take a formula, and only one
+        // that adds and subtracts items: the tax follows the tax table.
+        const std::string name = item->FieldByColumnID(pj::gzfsFieldName).AsString();
+        const std::string caption = item->FieldByColumnID(pj::gzfsFieldCaption).AsString();
+        if (!formula || (name != "SumOfShouldPayOff" && name != "SumOfRealPayOff")) {
+            platform::K8MsgHint("“" + caption + "”" + (formula ? "按工资税率表计算，不能设置公式。" : "不能设置公式条件。"));
+            return false;
+        }
+        if (!GzIsItemSum(typed)) {
+            platform::K8MsgHint("“" + caption + "”的公式只能是工资项目的加减，例如：[基本工资]+[奖金]-[扣款]。");
+            return false;
+        }
+    }
     TGzFmSetAtom atom;
     atom.SetFields(unionFields_);
     atom.Formula().OnCheckFormula = [this, formula](TFormulaBase& f, const std::string& text, bool& valid) {
@@ -293,17 +344,9 @@ void TK8FrmGzXmList::CheckFilterSql(TFormulaBase&, const std::string& expression
     platform::IQELRequest request(pj::GzServiceID);
     auto& job = request.Add<pj::TGzFmCheckJob>(pj::jm_GzFmCheck_Check);
     job.Data.GzLbID = GzLbID();
-    const int sqlType = GetK8Context().GetSqlType();
-    if (sqlType == 2)
-        job.Data.SqlText = platform::Format("update gz_salarydetail set tax=%s from gz_salarydetail p inner join Gz_emview "
-                                            "e on E.Rwid=p.Employeeid where 1=0",
-                                            {expression});
-    else if (sqlType == 1)
-        job.Data.SqlText = platform::Format(
-            "update gz_salarydetail p set p.tax= (select %s from Gz_emview e where e.Rwid=p.Employeeid )where 1=0",
-            {expression});
-    else
-        job.Data.SqlText = expression;
+    // The formula as the value of a pay-off row's tax: prepared, never run.
+    job.Data.SqlText = platform::Format(
+        "select %s as Tax from gz_salarydetail p inner join Gz_emview e on E.Rwid=p.Employeeid where 1=0", {expression});
     request.Execute();
     valid = job.Data.Result;
 }
@@ -353,9 +396,8 @@ bool TK8FrmGzXmList::SaveGzXmInfo() {
         item->FieldByColumnID(pj::gzfsDescription).SetAsString(GvXm.Cells(4, r));
         item->FieldByColumnID(pj::gzfsOrderNo).SetAsInteger(r - 1);
         item->FieldByColumnID(pj::gzfsIsStart).SetAsBoolean(!platform::Trim(caption).empty());
-        if (!item->FieldByColumnID(pj::gzfsIsSystem).AsBoolean())
-            item->FieldByColumnID(pj::gzfsHasFormula).SetAsBoolean(
-                !platform::Trim(item->FieldByColumnID(pj::gzfsFormula).AsString()).empty());
+        item->FieldByColumnID(pj::gzfsHasFormula).SetAsBoolean(
+            !platform::Trim(item->FieldByColumnID(pj::gzfsFormula).AsString()).empty());
     }
     platform::IQELRequest request(pj::GzServiceID);
     auto& job = request.Add<pj::TGzXmSetJob>(pj::jm_GzXmSet_Save);

@@ -39,6 +39,10 @@ TGzFormulaFields GzSplitFormulaLine(const std::string& line);
 // inside a quoted field belongs to the field, not to the next line.
 std::vector<std::string> GzSplitFormulaText(const std::string& text);
 
+// True when the formula only adds and subtracts items ("[基本工资]+[奖金]-[扣款]"):
+// the form the two totals of a category take.
+bool GzIsItemSum(const std::string& formula);
+
 class TK8FrmGzXmList : public TK8GzBaseFrame {
 public:
     K8_CLASS(TK8FrmGzXmList, 0x12420016);

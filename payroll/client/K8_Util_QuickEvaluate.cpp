@@ -8,6 +8,10 @@
 #include "platform/core/text.h"
 #include "platform/screens/gridview.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace payroll_client {
 
 namespace ep = platform::exprparse;
@@ -58,6 +62,7 @@ int TGzFuncListener::CallFunction(const std::string& name, const ep::TSyntaxPara
             if (grid_->Cells(col, kGzHeadRow) == header) found = col;
     }
     if (found < 0) return ep::SYNTAX_OK;
+    if (found == watchCol_ && row != watchRow_) otherRowRead_ = true;
     result.Kind = ep::cdkFloat;
     result.Flag = 0;
     result.FloatValue = GzCellNumber(*grid_, found, row);
@@ -129,8 +134,18 @@ TGzRowFormula::TGzRowFormula(platform::TK8GridView& grid, const std::string& tex
 TGzRowFormula::~TGzRowFormula() = default;
 
 void TGzRowFormula::Evaluate(int row, ep::TCommonData& result) const {
+    listener_->Watch(-1, -1);
     rowListener_->Row = row;
     parser_.Evaluate(expression_, result);
+}
+
+bool TGzRowFormula::EvaluateWithinRow(int row, int col, ep::TCommonData& result) const {
+    listener_->Watch(col, row);
+    rowListener_->Row = row;
+    parser_.Evaluate(expression_, result);
+    const bool within = !listener_->OtherRowRead();
+    listener_->Watch(-1, -1);
+    return within;
 }
 
 platform::Currency GzFourDecimals(double value) {
@@ -146,14 +161,54 @@ platform::Currency GzFourDecimals(double value) {
 int GzCalculateColumn(platform::TK8GridView& grid, int col, const std::string& formula, int decimals) {
     const TGzRowFormula compiled(grid, formula);
     ep::TCommonData value;
-    int written = 0;
-    for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
-        if (grid.CellTag(0, row) != GzDataRowTag) continue;
-        compiled.Evaluate(row, value);
+    const auto amountText = [&] {
         const platform::Currency money = GzFourDecimals(value.AsFloat());
-        grid.SetCells(col, row, GzMoneyText(decimals < 4 ? platform::RoundCurr(money, decimals) : money));
+        return GzMoneyText(decimals < 4 ? platform::RoundCurr(money, decimals) : money);
+    };
+    int written = 0;
+    const auto write = [&](int row, const std::string& text) {
+        // Without change callbacks a write through them stores the text as
+        // it is, as PutText does, only after reading the old text first.
+        if (grid.DataEvent())
+            grid.SetCells(col, row, text);
+        else
+            grid.PutText(col, row, text);
         grid.PutCellTag(col, row, GzEditedCellTag);
         ++written;
+    };
+    const auto rowByRow = [&](int from, int end) {
+        for (int row = from; row < end; ++row) {
+            if (grid.CellTag(0, row) != GzDataRowTag) continue;
+            compiled.Evaluate(row, value);
+            write(row, amountText());
+        }
+    };
+    if (grid.DataEvent()) {  // a write may change more than its cell
+        rowByRow(GzFirstDataRow, grid.RowCount());
+        return written;
+    }
+    // Nothing but these writes changes the grid, and each changes its own
+    // cell only: a block of rows whose values read no other row's cell of
+    // the column is worked out before it is written, with the same values.
+    // From a row that reads one (or fails) the block goes on row by row.
+    constexpr int kBlockRows = 4096;
+    std::vector<std::pair<int, std::string>> block;
+    block.reserve(kBlockRows);
+    for (int first = GzFirstDataRow; first < grid.RowCount(); first += kBlockRows) {
+        const int end = std::min(grid.RowCount(), first + kBlockRows);
+        block.clear();
+        int row = first;
+        try {
+            for (; row < end; ++row) {
+                if (grid.CellTag(0, row) != GzDataRowTag) continue;
+                if (!compiled.EvaluateWithinRow(row, col, value)) break;
+                block.emplace_back(row, amountText());
+            }
+        } catch (...) {
+            // worked out again below, once the rows before it are written
+        }
+        for (const auto& [done, text] : block) write(done, text);
+        rowByRow(row, end);
     }
     return written;
 }

@@ -45,6 +45,16 @@ public:
     void ResolveColumns();
     void ForgetColumns();
 
+    // Watches the calls for a cell of column col in a row other than row
+    // (col -1: none), from now until the next Watch.
+    void Watch(int col, int row) {
+        watchCol_ = col;
+        watchRow_ = row;
+        otherRowRead_ = false;
+    }
+    // Whether a call since Watch asked for such a cell (before reading it).
+    bool OtherRowRead() const { return otherRowRead_; }
+
 private:
     int ResolvedColumn(const std::string& header);
     platform::TK8GridView* grid_;
@@ -59,6 +69,8 @@ private:
     static constexpr size_t kRecentColumns = 4;
     TRecentColumn recent_[kRecentColumns];
     size_t recentNext_ = 0;
+    int watchCol_ = -1, watchRow_ = -1;
+    bool otherRowRead_ = false;
 };
 
 // Whether a column of the pay-off grid takes values directly: its first
@@ -88,6 +100,9 @@ public:
     TGzRowFormula(platform::TK8GridView& grid, const std::string& text);
     ~TGzRowFormula();
     void Evaluate(int row, platform::exprparse::TCommonData& result) const;
+    // As Evaluate, answering false (the result then unset) when the row's
+    // value asked for a cell of column col in another row.
+    bool EvaluateWithinRow(int row, int col, platform::exprparse::TCommonData& result) const;
 
 private:
     class TRowListener;

@@ -261,6 +261,8 @@ TEST(GzQuickEvaluate, CompiledCalculationEqualsRowByRowEvaluation) {
           {6, "Round(GzValues(\"基本工资\")/7,3)-Round(-GzValues(\"奖金\"),1)"}}},
         {"a fixed row and the right-most of two heads",
          {{4, "GzValues(\"奖金\",2)*0.5"}, {5, "GzValues(\"奖金\")+GzValues(\"津贴\",6)"}}},
+        {"a fixed row of the column written, read before and after it is written",
+         {{4, "GzValues(\"津贴\",3)+GzValues(\"奖金\")"}, {5, "GzValues(\"扣款\",6)+1"}}},
         {"more columns in one formula than are kept at hand, asked for in turn",
          {{4, "GzValues(\"基本工资\")*0.3"},
           {5, "GzValues(\"奖金\")-GzValues(\"津贴\")"},

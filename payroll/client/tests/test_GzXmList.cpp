@@ -111,15 +111,14 @@ TEST(GzXmList, BlankFormulasPassWithoutTheServerOthersAreCompiledThere) {
     screen.CheckCondiFilterSql(formula, "", valid);
     EXPECT_TRUE(valid);
     EXPECT_EQ(f.service.Calls<pj::TGzFmCheckJob>(), 0);
-    screen.CheckFilterSql(formula, "P.F1*0.1", valid);
-    EXPECT_EQ(f.service.LastSent<pj::TGzFmCheckJob>(pj::jm_GzFmCheck_Check).Data.SqlText,
-              "update gz_salarydetail p set p.tax= (select P.F1*0.1 from Gz_emview e where e.Rwid=p.Employeeid )where 1=0");
-    EXPECT_EQ(f.service.LastSent<pj::TGzFmCheckJob>(pj::jm_GzFmCheck_Check).Data.GzLbID, 1);
-    f.session.Context().Connection().SetSQLType(2);
-    screen.CheckFilterSql(formula, "P.F1*0.1", valid);
-    EXPECT_EQ(f.service.LastSent<pj::TGzFmCheckJob>(pj::jm_GzFmCheck_Check).Data.SqlText,
-              "update gz_salarydetail set tax=P.F1*0.1 from gz_salarydetail p inner join Gz_emview e on "
-              "E.Rwid=p.Employeeid where 1=0");
+    // One form on every database: the formula as a prepared query's value.
+    for (int sqlType : {1, 2}) {
+        f.session.Context().Connection().SetSQLType(sqlType);
+        screen.CheckFilterSql(formula, "P.F1*0.1", valid);
+        EXPECT_EQ(f.service.LastSent<pj::TGzFmCheckJob>(pj::jm_GzFmCheck_Check).Data.SqlText,
+                  "select P.F1*0.1 as Tax from gz_salarydetail p inner join Gz_emview e on E.Rwid=p.Employeeid where 1=0");
+        EXPECT_EQ(f.service.LastSent<pj::TGzFmCheckJob>(pj::jm_GzFmCheck_Check).Data.GzLbID, 1);
+    }
     EXPECT_THROW(screen.CheckFilterSql(formula, "1; delete from Gz_SalaryDetail", valid), platform::EQELException);
     EXPECT_EQ(f.service.Calls<pj::TGzFmCheckJob>(), 2);
 }
@@ -277,6 +276,26 @@ TEST(GzXmList, FormulaTextSplitsIntoLinesOutsideQuotedFields) {
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(GzSplitFormulaText(c.text), c.lines) << c.text;
+}
+
+// The two totals take only formulas that add and subtract items: the
+// calculation reads no other form of them.
+TEST(GzXmList, TotalsFormulaAddsAndSubtractsItemsOnly) {
+    const struct {
+        const char* formula;
+        bool sum;
+    } cases[] = {
+        {"[基本工资]+[奖金]", true},
+        {"[应发合计]-[扣款]-[代扣税]", true},
+        {"-[扣款] + [基本工资]", true},
+        {"基本工资", true},
+        {"[基本工资]*0.1", false},
+        {"([基本工资]+[奖金])", false},
+        {"[基本工资]+", false},
+        {"[基本工资]--[扣款]", false},
+        {"[基本工资]+'1'", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GzIsItemSum(c.formula), c.sum) << c.formula;
 }
 
 }  // namespace test_GzXmList
