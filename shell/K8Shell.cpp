@@ -462,7 +462,7 @@ public:
         shown = PlainCaption(shown);
         closing_ = ClosesWindow(shown);
         changing_ = ChangesData(shown);
-        if ((closing_ || changing_) && effects && *effects) {
+        if (effects && *effects) {
             effects_ = effects;
             effectsBefore_ = (*effects)();
             dumpBefore_ = form.Dump();
@@ -471,6 +471,14 @@ public:
     }
     bool IsAction() const { return action_; }
     const std::string& What() const { return what_; }
+    // Whether the action left its window, the windows open and the data as
+    // they were (false when that is not known).
+    bool ChangedNothing() const {
+        if (!action_ || !effects_) return false;
+        const auto forms = platform::OpenForms();
+        if (std::find(forms.begin(), forms.end(), form_) == forms.end()) return false;
+        return forms == formsBefore_ && (*effects_)() == effectsBefore_ && form_->Dump() == dumpBefore_;
+    }
     // The line of a grid cell set or ticked by row and column caption
     // ("已设置“用款计划编辑”第 2 行“七月”：500"); empty for other commands.
     const std::string& CellDone() const { return cellDone_; }
@@ -491,8 +499,8 @@ public:
             for (auto* m : saving_)
                 if (std::find(now.begin(), now.end(), m) != now.end() && BillUnsaved(*m)) return "单据没有保存。";
         }
-        if (!effects_ || !quiet || forms != formsBefore_ || (*effects_)() != effectsBefore_ ||
-            form_->Dump() != dumpBefore_)
+        if (!effects_ || (!closing_ && !changing_) || !quiet || forms != formsBefore_ ||
+            (*effects_)() != effectsBefore_ || form_->Dump() != dumpBefore_)
             return {};
         if (closing_) return "窗口“" + form_->Caption() + "”没有关闭。";
         return "没有处理任何数据：没有选中的单据，或选中的单据不能这样处理。";
@@ -593,6 +601,12 @@ std::string ActionFailedLine(const TActionWatch& watch, const std::string& failu
     return watch.IsAction() ? "“" + watch.What() + "”没有完成：" + failure + "\n" : failure + "\n";
 }
 
+// The line of an action whose question was answered 否 or 取消 and that
+// changed nothing: the person chose not to do it.
+std::string DeclinedLine(const TActionWatch& watch, const std::string& answer) {
+    return "“" + watch.What() + "”没有执行：已回答“" + answer + "”。\n";
+}
+
 // A modal window's failed line that the next line did not look at: raised
 // when that line is read, it names the failed line (linesBack before).
 class EUnlookedFailure : public platform::EUIScriptFailure {
@@ -621,9 +635,12 @@ public:
         platform::TMessageBoxInfo box = shownBox;
         box.Text = platform::rightskit::NameRefusedRight(box.Text);
         const std::string line = "[" + box.Caption + "] " + box.Text + "\n";
+        const bool refusal = BoxRefuses(box);
+        // A closed window's line waits for what its owner shows next: a
+        // refusal is the step's last word.
+        FlushDone(refusal);
         shown_ += line;
         ++BoxesShown;
-        const bool refusal = BoxRefuses(box);
         if (refusal) {
             Refusals.push_back(box.Text);
             RefusalLine = line;
@@ -634,7 +651,20 @@ public:
         }
         const int result = TConsoleUser::MessageBox(box);
         if (refusal) RefusalEnd = counted_.Count();
+        if (box.Buttons != platform::mbOK && (result == platform::mrNo || result == platform::mrCancel))
+            Declined = result == platform::mrNo ? "否" : "取消";
         return result;
+    }
+
+    // Prints the lines held back for a window a step closed (Done), unless
+    // the step was refused after all; answers what was printed.
+    std::string FlushDone(bool refused) {
+        std::string text;
+        text.swap(Done);
+        if (refused) return {};
+        out_ << text;
+        ModalText += text;
+        return text;
     }
 
     void ActOnModalForm(platform::TForm& form) override {
@@ -644,17 +674,21 @@ public:
         Refusals.clear();
         const std::string outerLine = RefusalLine;
         const uint64_t outerEnd = RefusalEnd;
+        const std::string outerDeclined = Declined;
+        FlushDone(false);
         struct TRestore {
             TShellUser& u;
             std::vector<std::string>& outer;
             const std::string& line;
             uint64_t end;
+            const std::string& declined;
             ~TRestore() {
                 u.Refusals = std::move(outer);
                 u.RefusalLine = line;
                 u.RefusalEnd = end;
+                u.Declined = declined;
             }
-        } restore{*this, outer, outerLine, outerEnd};
+        } restore{*this, outer, outerLine, outerEnd, outerDeclined};
         ++ModalShown;
         out_ << form.Dump();
         ModalText += form.Dump();
@@ -702,6 +736,7 @@ public:
                 std::ostringstream said;
                 const std::string caption = form.Caption();
                 Refusals.clear();
+                Declined.clear();
                 const uint64_t before = counted_.Count();
                 const int boxes = BoxesShown;
                 const std::string pressed = PressableLine(form, line);
@@ -709,6 +744,15 @@ public:
                 platform::ExecuteFormCommand(form, pressed, said);
                 const bool quiet = said.str().empty() && boxes == BoxesShown && counted_.Count() == before;
                 const std::string failure = watch.Failure(Refusals, quiet);
+                FlushDone(!failure.empty() || !Refusals.empty());
+                if (failure.empty() && Refusals.empty() && !Declined.empty() && said.str().empty() &&
+                    watch.ChangedNothing()) {
+                    said << DeclinedLine(watch, Declined);
+                    out_ << said.str();
+                    ModalText += said.str();
+                    lastSaid = shown_.substr(std::min(shownBefore, shown_.size())) + said.str();
+                    continue;
+                }
                 if (!failure.empty()) {
                     said << ActionFailedLine(watch, failure);
                     out_ << said.str();
@@ -732,10 +776,17 @@ public:
                 // The modal window is held by this loop: asking it is safe.
                 if (said.str().empty())
                     said << (watch.CellDone().empty() ? FrameCommandDone(caption, form.IsOpen(), line) : watch.CellDone());
+                if (!form.IsOpen()) {
+                    // The window is gone: what its owner does on its return
+                    // (a refusal of what was picked) is still part of the step.
+                    Done += said.str();
+                    continue;
+                }
                 out_ << said.str();
                 ModalText += said.str();
                 lastSaid = shown_.substr(std::min(shownBefore, shown_.size())) + said.str();
             } catch (const EQELException& e) {
+                FlushDone(true);
                 lastSaid = shown_.substr(std::min(shownBefore, shown_.size())) + "错误：" + e.Message() + "\n";
                 out_ << "错误：" << e.Message() << "\n";
                 if (stopOnError_) throw platform::EUIScriptFailure(e.Message());
@@ -752,6 +803,11 @@ public:
     std::vector<std::string> Refusals;
     std::string RefusalLine;
     uint64_t RefusalEnd = 0;
+    // The answer (否, 取消) a question of the current step was given.
+    std::string Declined;
+    // The success line of a step that closed its modal window, held back
+    // until the window's owner has shown what it does on its return.
+    std::string Done;
     // The boxes shown so far.
     int BoxesShown = 0;
     // The modal windows shown (TK8Shell::ModalWindowsShown).
@@ -775,6 +831,21 @@ private:
 // ---------------------------------------------------------------- actions a person can press
 
 bool StepLeavesWindow(platform::TForm& form, const std::string& line) { return LineLeavesWindow(form, line); }
+
+platform::TControl& NamedControl(platform::TForm& form, const std::string& name) {
+    if (platform::TControl* c = form.FindValueControl(name)) return *c;
+    std::string names;
+    int count = 0;
+    form.ForEachControl([&](platform::TControl& c) {
+        const bool items = dynamic_cast<platform::TK8GridView*>(&c) || dynamic_cast<platform::TTreeView*>(&c) ||
+                           dynamic_cast<platform::TListView*>(&c) || dynamic_cast<platform::TListBox*>(&c);
+        if (!items || !c.IsShowing() || c.Name.empty() || ++count > 12) return;
+        const std::string caption = PlainCaption(c.Caption());
+        names += (names.empty() ? "" : "、") + c.Name + (caption.empty() ? "" : "（" + caption + "）");
+    });
+    throw EQELException("在“" + platform::screens::ControlTitle(form) + "”中找不到“" + name + "”。" +
+                        (names.empty() ? std::string() : "窗口中的表格、树和列表：" + names + "。"));
+}
 
 std::string ActionRefusal(const platform::TForm& form, platform::TAction& action) {
     action.Update();
@@ -1274,9 +1345,11 @@ void TK8Shell::Execute(std::string_view line) {
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
     const bool judged = shellUser && it->first != "expect" && it->first != "expectnot" && it->first != "echo";
     if (judged) shellUser->Refusals.clear();
+    if (judged) shellUser->Declined.clear();
     try {
         it->second.Run(args);
     } catch (const EQELException& e) {
+        if (shellUser) shellUser->FlushDone(true);
         if (queuedBefore > 0) picker_->ClearQueue();
         // An error after a refusal the step showed ends with the refusal.
         if (judged && !shellUser->Refusals.empty()) {
@@ -1289,9 +1362,11 @@ void TK8Shell::Execute(std::string_view line) {
         }
         throw;
     } catch (...) {
+        if (shellUser) shellUser->FlushDone(true);
         if (queuedBefore > 0) picker_->ClearQueue();
         throw;
     }
+    if (shellUser) lastOutput_ += shellUser->FlushDone(!shellUser->Refusals.empty() || !failedAction_.empty());
     if (judged && !shellUser->Refusals.empty()) {
         // Refused: no success line was printed (Print); the refusal is the
         // last line, and a script stops here unless it looks at it.
@@ -2244,6 +2319,7 @@ platform::TForm& TK8Shell::CurrentForm() {
 void TK8Shell::Print(const std::string& text) {
     // A command whose step was refused says no more than the refusal.
     if (CommandRefused()) return;
+    if (auto* shellUser = dynamic_cast<TShellUser*>(user_.get())) shellUser->FlushDone(false);
     lastOutput_ = text;
     out_ << text;
 }
@@ -2270,6 +2346,11 @@ int TK8Shell::ModalWindowsShown() {
     const int shown = shellUser->ModalShown;
     shellUser->ModalShown = 0;
     return shown;
+}
+
+int TK8Shell::BoxesShown() const {
+    auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
+    return shellUser ? shellUser->BoxesShown : 0;
 }
 
 bool TK8Shell::CommandRefused() const {
@@ -2328,6 +2409,12 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
         if (shellUser) lastOutput_ += shellUser->ModalText;
         failedAction_ = ActionFailedLine(watch, failure);
         failedAction_.pop_back();
+        return;
+    }
+    if (shellUser && !shellUser->Declined.empty() && shellUser->Refusals.empty() && s.str().empty() &&
+        watch.ChangedNothing()) {
+        // Not a failure: the person chose it.
+        Print(DeclinedLine(watch, shellUser->Declined));
         return;
     }
     if (s.str().empty() && (!shellUser || shellUser->ModalText.empty())) {

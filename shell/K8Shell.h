@@ -29,6 +29,7 @@
 
 namespace platform {
 class TAction;
+class TControl;
 class TForm;
 class TSqlDatabase;
 class TQELSqlQueryService;
@@ -137,6 +138,12 @@ std::string PressableLine(platform::TForm& form, const std::string& line);
 // Whether the frame command line leaves its window or its bill without
 // saving: "close", or an action or button captioned 关闭, 退出 or 返回.
 bool StepLeavesWindow(platform::TForm& form, const std::string& line);
+
+// The control a command names in a window, by the rule select and set name
+// it with (name, caption, the label beside it, 表格/树/列表 for the only one);
+// a name that fits none is refused with the grids, trees and lists the
+// window shows, by the names that reach them.
+platform::TControl& NamedControl(platform::TForm& form, const std::string& name);
 
 // A menu entry as "menu" lists it and "navigate" takes it: its number,
 // stable while the same packages are loaded (each module numbers its
@@ -297,6 +304,8 @@ private:
     // A count that moves with every change of data and every request to a
     // fixture service.
     int64_t EffectCount() const;
+    // The message boxes shown so far.
+    int BoxesShown() const;
     // Bills (K8ShellBills.h): the bill reference handler of the
     // open database, the sample bill, and the "bill" command.
     void DefineBillCommands();

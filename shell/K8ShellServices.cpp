@@ -393,8 +393,8 @@ void TK8Shell::DefineClientCommands() {
            [this](const Args& a) {
                if (a.size() < 2) throw EQELException("用法：" + commands_["popup"].Usage);
                platform::TForm& form = CurrentForm();
-               platform::TControl* c = form.FindControl(a[0]);
-               if (!c) throw EQELException("找不到控件“" + a[0] + "”。");
+               platform::TControl& named = NamedControl(form, a[0]);
+               platform::TControl* c = &named;
                platform::PopupItem(*c, a[1], a.size() > 2 ? a[2] : "");
            });
     Define("drag", "drag <控件> <起始项> [<目标控件>] <目标项>",
@@ -403,10 +403,8 @@ void TK8Shell::DefineClientCommands() {
            [this](const Args& a) {
                if (a.size() != 3 && a.size() != 4) throw EQELException("用法：" + commands_["drag"].Usage);
                platform::TForm& form = CurrentForm();
-               platform::TControl* source = form.FindControl(a[0]);
-               if (!source) throw EQELException("找不到控件“" + a[0] + "”。");
-               platform::TControl* target = a.size() == 4 ? form.FindControl(a[2]) : source;
-               if (!target) throw EQELException("找不到控件“" + a[2] + "”。");
+               platform::TControl* source = &NamedControl(form, a[0]);
+               platform::TControl* target = a.size() == 4 ? &NamedControl(form, a[2]) : source;
                const std::string& targetItem = a.back();
                auto* grid = dynamic_cast<platform::TK8GridView*>(source);
                if (grid && target == source && source->DragMode != platform::TControl::dmAutomatic) {
@@ -422,7 +420,7 @@ void TK8Shell::DefineClientCommands() {
            [this](const Args& a) {
                if (a.empty()) throw EQELException("用法：" + commands_["dropdown"].Usage);
                platform::TForm& form = CurrentForm();
-               platform::TControl* c = form.FindControl(a[0]);
+               platform::TControl* c = &NamedControl(form, a[0]);
                auto* combo = dynamic_cast<platform::TComboBox*>(c);
                auto* edit = dynamic_cast<platform::TButtonEdit*>(c);
                if (!combo && !edit) throw EQELException("找不到下拉框“" + a[0] + "”。");
@@ -447,8 +445,7 @@ void TK8Shell::DefineClientCommands() {
            [this](const Args& a) {
                platform::TForm& form = CurrentForm();
                if (!a.empty()) {
-                   platform::TControl* c = form.FindControl(a[0]);
-                   if (!c) throw EQELException("找不到控件“" + a[0] + "”。");
+                   platform::TControl* c = &NamedControl(form, a[0]);
                    c->CheckUsable();
                    platform::RunUserStep([c] { c->SetFocus(); });
                }
@@ -472,7 +469,23 @@ void TK8Shell::DefineClientCommands() {
         if (sc & platform::scShift) shift |= platform::ssShift;
         if (sc & platform::scCtrl) shift |= platform::ssCtrl;
         if (sc & platform::scAlt) shift |= platform::ssAlt;
-        CurrentForm().PressKey(a[0], uint16_t(sc & 0x1FFF), shift);
+        platform::TForm& form = CurrentForm();
+        platform::TControl& named = NamedControl(form, a[0]);  // named as select and set name it
+        // A key that changed nothing a person sees says so.
+        const uint64_t before = counted_.Count();
+        const std::string dump = form.Dump();
+        const auto forms = platform::OpenForms();
+        const platform::TControl* focused = platform::FocusedControl(form);
+        const int64_t effects = EffectCount();
+        const int boxes = BoxesShown();
+        form.PressKey(a[0], uint16_t(sc & 0x1FFF), shift);
+        const auto after = platform::OpenForms();
+        if (counted_.Count() == before && boxes == BoxesShown() && after == forms &&
+            std::find(after.begin(), after.end(), &form) != after.end() && form.Dump() == dump &&
+            // the focus the key found: where it was, or in the control a person clicked into
+            (platform::FocusedControl(form) == focused || platform::FocusedControl(form) == &named) &&
+            EffectCount() == effects)
+            Print("按键“" + a[1] + "”在“" + a[0] + "”上没有引起任何变化。\n");
     });
 }
 

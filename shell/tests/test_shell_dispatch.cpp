@@ -35,6 +35,7 @@ public:
     TEdit edKeep{&plClient, "edKeep"};   // puts every typed text back
     TComboBox cbKind{&plClient, "cbKind"};  // refuses 停用类; puts 备用类 back
     TCheckListBox lbUnits{&plClient, "lbUnits"};  // refuses to tick 001; unticks 002 at once
+    TK8GridView gvRows{&plClient, "gvRows"};  // the window's one grid, without a caption
     TActionList ActionList1{this, "ActionList1"};
     TAction ActSave{&ActionList1, "ActSave", "保存"};    // a hint that ends it: no code
     TAction ActAudit{&ActionList1, "ActAudit", "审核"};  // nothing ticked: does nothing
@@ -46,6 +47,8 @@ public:
     TAction ActLock{&ActionList1, "ActLock", "锁定"};    // disabled until a bill is chosen
     TAction ActSend{&ActionList1, "ActSend", "送审"};    // a hint that ends it: over the budget
     TAction ActCheck{&ActionList1, "ActCheck", "复核"};  // a hint that ends it: the check failed
+    TAction ActPick{&ActionList1, "ActPick", "选取"};    // its dialog's pick is refused once the dialog closed
+    TAction ActSubmit{&ActionList1, "ActSubmit", "提交"};  // asks first
     TDispatchFrame() {
         SetCaption("派发窗口");
         edCode.OnChange = [this](TComponent&) {
@@ -83,6 +86,16 @@ public:
         ActLock.OnExecute = [this](TComponent&) { ++Pressed; };
         ActSend.OnExecute = [](TComponent&) { K8MsgHint("[人大事务] 已超全年预算。"); };
         ActCheck.OnExecute = [](TComponent&) { K8MsgHint("第1行,财专办未同意，审核未通过！"); };
+        ActPick.OnExecute = [this](TComponent&) {
+            TForm pick(this, "PickForm", "选取编码");
+            TEdit edPicked{&pick, "edPicked"};
+            TButton ok{&pick, "OkButton", "确定"};
+            ok.ModalResult = 1;
+            if (pick.ShowModal() == 1) RaiseMsgToUI("编码“01”不在可选的项目中。");
+        };
+        ActSubmit.OnExecute = [this](TComponent&) {
+            if (K8MsgAsk("确实要提交吗？")) ++Saved;
+        };
     }
     int Saved = 0;
     int Pressed = 0;  // hidden or disabled actions run
@@ -272,6 +285,7 @@ TEST_F(ShellDispatch, ARefusedOrIdleStepIsTheLastWordAtTheTerminalAndStopsAScrip
         std::string step;
         const char* said;  // the refusal or what did not happen
         const char* window = nullptr;  // the modal window the step is in
+        bool closes = false;  // the step closes that window
     };
     const Case cases[] = {
         {"set refused", open, "set edCode 坏", "编码只能是数字。"},
@@ -292,6 +306,8 @@ TEST_F(ShellDispatch, ARefusedOrIdleStepIsTheLastWordAtTheTerminalAndStopsAScrip
          "超出金额的范围"},
         {"dialog refused", modal, "exec 保存", "编码不能为空。", "派发窗口"},
         {"dialog without effect", modal, "exec 关闭", "窗口“派发窗口”没有关闭。", "派发窗口"},
+        {"dialog closed, then its pick refused by the window that opened it", open + "exec 选取\n", "exec 确定",
+         "编码“01”不在可选的项目中。", "选取编码", true},
         {"options set refused", options, "set 截止日 31", "截止日不能大于28。", "系统选项"},
         {"options set without effect", options, "set 截止日 0", "“截止日”的值没有改变", "系统选项"},
         {"options save refused", options, "exec 确定", "29日不能作为截止日", "系统选项"},
@@ -316,14 +332,17 @@ TEST_F(ShellDispatch, ARefusedOrIdleStepIsTheLastWordAtTheTerminalAndStopsAScrip
         for (auto* f : OpenForms()) f->Close(true);
         ProcessMessages();
         // At the terminal: the refusal is the last line of the step; no success line follows it.
-        if (c.window) {
+        if (c.closes) {
+            Run(c.before + c.step + "\n", true);
+        } else if (c.window) {
             Run(c.before + c.step + "\nclose\n", true);
         } else {
             Run(c.before, true);
             Run(c.step + "\n", true);
         }
         std::string said = out.str();
-        if (c.window) said = said.substr(0, said.rfind("(" + std::string(c.window) + ")> "));
+        if (c.window && !c.closes) said = said.substr(0, said.rfind("(" + std::string(c.window) + ")> "));
+        if (c.closes) said = said.substr(said.rfind("(" + std::string(c.window) + ")> "));
         for (const char* word : kSuccess) EXPECT_EQ(said.find(word), std::string::npos) << word << "\n" << said;
         std::istringstream lines(said);
         std::string last;
@@ -407,6 +426,60 @@ TEST_F(ShellDispatch, WindowCommandsActOnTheModalWindowInFront) {
     EXPECT_NE(out.str().find("“cbKind”的下拉列表"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("常用类"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("未知命令"), std::string::npos) << out.str();
+}
+
+// A question answered 否 or 取消 by a step that then changed nothing: the
+// step says it was not done, and in a script that is no failure (the person
+// chose it).
+TEST_F(ShellDispatch, AQuestionDeclinedSaysTheStepWasNotDone) {
+    const std::string open = "navigate 派发录入\n";
+    struct Case {
+        const char* kind;
+        std::string lines;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"answered no", open + "exec 提交\nn\n", "“提交”没有执行：已回答“否”。"},
+        {"in a dialog", "open 0x7F1E0301 modal\nexec 提交\nn\nclose\n", "“提交”没有执行：已回答“否”。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (bool interactive : {true, false}) {
+            EXPECT_EQ(Run(c.lines + "echo after\n", interactive), 0) << out.str();
+            EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
+            EXPECT_EQ(out.str().find("已执行“提交”"), std::string::npos) << out.str();
+            EXPECT_NE(out.str().find("after"), std::string::npos) << out.str();
+            for (auto* f : OpenForms()) f->Close(true);
+            ProcessMessages();
+        }
+    }
+    // Answered yes, it did its work.
+    Run(open + "exec 提交\ny\n", false);
+    EXPECT_NE(out.str().find("已执行“提交”。"), std::string::npos) << out.str();
+}
+
+// Every command that takes a control names it as select and set do; a name
+// that reaches nothing is refused with the names that do; a key that changed
+// nothing says so.
+TEST_F(ShellDispatch, CommandsNameControlsAsSelectDoes) {
+    struct Case {
+        const char* step;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"key 表格 F4", "按键“F4”在“表格”上没有引起任何变化。"},
+        {"key gvRows F4", "按键“F4”在“gvRows”上没有引起任何变化。"},
+        {"focus 表格", "焦点在“gvRows”"},
+        {"key 行表 F4", "在“派发窗口”中找不到“行表”。窗口中的表格、树和列表：lbUnits、gvRows。"},
+        {"select 行表 1", "在“派发窗口”中找不到“行表”。窗口中的表格、树和列表：lbUnits、gvRows。"},
+        {"dropdown 行表", "窗口中的表格、树和列表：lbUnits、gvRows。"},
+    };
+    Run("navigate 派发录入\n", true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        Run(std::string(c.step) + "\n", true);
+        EXPECT_NE(LastLine().find(c.said), std::string::npos) << out.str();
+    }
 }
 
 }  // namespace test_shell_dispatch

@@ -387,8 +387,19 @@ namespace {
 
 TControl& Need(const TControl& root, std::string_view name, bool value = false) {
     TControl* c = value ? root.FindValueControl(name) : root.FindControl(name);
-    if (!c) throw EQELException("在“" + screens::ControlTitle(root) + "”中找不到“" + std::string(name) + "”。");
-    return *c;
+    if (c) return *c;
+    // The grids, trees and lists shown, by the names that reach them.
+    std::string names;
+    int count = 0;
+    const_cast<TControl&>(root).ForEachControl([&](TControl& x) {
+        const bool items = dynamic_cast<TK8GridView*>(&x) || dynamic_cast<TTreeView*>(&x) ||
+                           dynamic_cast<TListView*>(&x) || dynamic_cast<TListBox*>(&x);
+        if (!items || &x == &root || !x.IsShowing() || x.Name.empty() || ++count > 12) return;
+        const std::string caption = Trim(x.Caption());
+        names += (names.empty() ? "" : "、") + x.Name + (caption.empty() ? "" : "（" + caption + "）");
+    });
+    throw EQELException("在“" + screens::ControlTitle(root) + "”中找不到“" + std::string(name) + "”。" +
+                        (names.empty() ? std::string() : "窗口中的表格、树和列表：" + names + "。"));
 }
 
 // The grid a control shows its rows in: a grid's own, a bill view's detail grid.
@@ -474,7 +485,7 @@ void TControl::DoubleClick(std::string_view control) {
 }
 
 void TControl::PressKey(std::string_view control, uint16_t key, TShiftState shift) {
-    TControl& c = Need(*this, control);
+    TControl& c = Need(*this, control, true);
     c.CheckUsable();
     // A shortcut of an enabled action of the window goes to the action before the control sees
     // the key (hidden actions too: a shortcut needs no button).
