@@ -164,8 +164,14 @@ TEngine* LogIn(benchmark::State& state) {
         return nullptr;
     }
     SetCurrentUIContext(std::make_unique<TK8UIContext>(e->Db))->Login(EncodeDate(2026, 3, 15), 1);
-    e->Store = std::make_unique<TLocalServices>(e->Db);
-    e->Store->Install<TK8BillStoreService>();
+    // One bill store at a time: the service registers under one id for the
+    // whole process, and interleaved repetitions switch between the engines.
+    for (auto& [engine, other] : Engines().Open)
+        if (&other != e) other.Store.reset();
+    if (!e->Store) {
+        e->Store = std::make_unique<TLocalServices>(e->Db);
+        e->Store->Install<TK8BillStoreService>();
+    }
     e->Format.StdCode = "01";
     e->Format.BillName = "性能";
     e->Format.ModelID = 9801;
