@@ -339,14 +339,7 @@ void TQELClientBaseFrame::CloseParentForm(bool force) {
 
 void TQELClientBaseFrame::SetModalResult(int result) {
     modalResult_ = result;
-    TForm* form = ParentForm();
-    if (!form) return;
-    form->SetModalResult(result);
-    // A screen that ends itself with a result ("退出" closing with the cancel
-    // result) may be shown in a window of its own from the menu: there the
-    // result closes the window as it ends a dialog.
-    // A frame embedded in another screen leaves its host open.
-    if (result != mrNone && !form->IsModal() && form->IsOpen() && Parent() == form) form->Close();
+    if (TForm* form = ParentForm()) form->SetModalResult(result);
 }
 
 int TQELClientBaseFrame::GetModalResult() const {

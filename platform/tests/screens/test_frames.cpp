@@ -307,23 +307,6 @@ TEST_F(FramesWindows, ANonModalWindowIsFreedOnceItClosed) {
     EXPECT_EQ(Events().back(), "FinalFrame TNameFrame");
 }
 
-TEST_F(FramesWindows, AResultEndsTheWindowOfAScreenOpenedWithoutADialog) {
-    // The screen's own 取消 sets the cancel result: from the menu it closes
-    // the window; embedded in another screen it leaves the host open.
-    TQELClientBaseFrame* frame = GetFrameMgr().ShowFrame(nullptr, nullptr, TNameFrame::K8ClassID);
-    ASSERT_NE(frame, nullptr);
-    frame->Execute("取消");
-    EXPECT_TRUE(OpenForms().empty());
-    EXPECT_EQ(Events().back(), "FinalFrame TNameFrame");
-
-    auto* host = dynamic_cast<THostFrame*>(GetFrameMgr().ShowFrame(nullptr, nullptr, THostFrame::K8ClassID));
-    ASSERT_NE(host, nullptr);
-    ASSERT_NE(host->Inner, nullptr);
-    host->Inner->Execute("取消");
-    EXPECT_EQ(OpenForms().size(), 1u);
-    EXPECT_TRUE(host->ParentForm()->IsOpen());
-}
-
 TEST_F(FramesWindows, EmbeddedFramesTalkToTheirHostAndFinishFirst) {
     auto* host = dynamic_cast<THostFrame*>(GetFrameMgr().ShowFrame(nullptr, nullptr, THostFrame::K8ClassID));
     ASSERT_NE(host, nullptr);
