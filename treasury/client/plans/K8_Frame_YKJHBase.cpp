@@ -293,6 +293,21 @@ void TK8FrmYKJHBase::ChangeLabelsPosition() {
     lbYKJHName.SetLeft(std::max(0, (w - textWidth(lbYKJHName)) / 2));
 }
 
+int TK8FrmYKJHBase::AddPlanTab(const std::string& title, const std::string& number) {
+    bool repeated = false;
+    const std::string numbered = title + "（";
+    for (int i = 0; i < tsYKJH.TabCount(); ++i) {
+        const TTabItem tab = tsYKJH.Tabs(i);
+        if (tab.Caption.rfind(numbered, 0) == 0) repeated = true;
+        if (tab.Caption != title) continue;
+        repeated = true;
+        const auto* earlier = std::any_cast<std::string>(&tab.Object);
+        tsYKJH.DeleteTab(i);
+        tsYKJH.InsertTab(i, title + "（" + (earlier ? *earlier : std::string()) + "）", tab.Object);
+    }
+    return tsYKJH.AddTab(repeated ? title + "（" + number + "）" : title, number);
+}
+
 void TK8FrmYKJHBase::ShowPlanInOneTab(const std::string& caption, const std::string& plan,
                                       bool (*kzsEdit)(const treasury_jobs::TYKJHJob&)) {
     ClearTabNodePointer();

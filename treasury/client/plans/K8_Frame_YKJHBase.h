@@ -41,6 +41,9 @@ std::vector<TYKJHListNode> YKJHListLevels(const treasury_jobs::TYKJHTreeJob& lis
 
 class TK8FrmYKJHBase : public TK8FrmJZZFBase {
 public:
+    // Adds a plan's tab; two plans of one title are told apart by their
+    // numbers ("title（number）"), the earlier tab renamed too.
+    int AddPlanTab(const std::string& title, const std::string& number);
     K8_CLASS(TK8FrmYKJHBase, 0x13220003);
 
     TK8FrmYKJHBase();
