@@ -196,6 +196,7 @@ void TK8FrmYKJHBase::ShowYKJH(const std::string& caption, const std::string& pla
     auto& job = *job_;
     if (planNumber.empty() || job.Count() == 0) {
         gbMainTop.SetVisible(false);
+        lbClosedMonths.SetVisible(false);
         job.ClearData();
         lbYKJHName.SetCaption(job.Data.JHMC);
         return;
@@ -209,6 +210,9 @@ void TK8FrmYKJHBase::ShowYKJH(const std::string& caption, const std::string& pla
     LayOutPlan(*Logic, GvMain, job, planNumber, sbsEdit, kzsEdit);
     GvMain.SetVisible(true);
     lbYKJHName.SetCaption(job.Data.JHMC);
+    const std::string closed = Logic->ClosedMonthsText();
+    lbClosedMonths.SetCaption(closed);
+    lbClosedMonths.SetVisible(!closed.empty());
     ChangeLabelsPosition();
 }
 

@@ -139,6 +139,7 @@ protected:
     platform::TLabel LbJEDWCap{&gbMainTop, "LbJEDWCap", "金额单位："};
     platform::TLabel LbJEDW{&gbMainTop, "LbJEDW"};
     platform::TLabel lbYKJHName{&gbMainTop, "lbYKJHName"};
+    platform::TLabel lbClosedMonths{&plMainTop, "lbClosedMonths"};  // the months closed for entry, and why
     platform::TAction ActExport{&ActionList1, "ActExport", "导出"};
     platform::TAction actPrint{&ActionList1, "actPrint", "打印"};
     platform::TAction actPreview{&ActionList1, "actPreview", "预览"};
