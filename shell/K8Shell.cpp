@@ -690,10 +690,13 @@ public:
             }
         } restore{*this, outer, outerLine, outerEnd, outerDeclined};
         ++ModalShown;
-        out_ << form.Dump();
-        ModalText += form.Dump();
+        // One line on opening: the window's contents are what print shows
+        // (expect still finds them in what the step showed).
+        const std::string opened = "已打开窗口“" + form.Caption() + "”（print 列出其内容，close 关闭）。\n";
+        out_ << opened;
+        ModalText += opened + form.Dump();
         std::string pending;   // a failed line not yet looked at (scripts)
-        std::string lastSaid;  // what the last line said
+        std::string lastSaid = opened + form.Dump();  // what the last line said (first: the window as it opened)
         int readSince = 0;     // the lines read since the pending failure
         while (form.IsOpen()) {
             out_ << "(" << form.Caption() << ")> " << std::flush;
@@ -1830,7 +1833,13 @@ void TK8Shell::CmdSql(const Args& a) {
 
 void TK8Shell::CmdLogin(const Args& a) {
     Login(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
-    CmdStatus({});
+    // The login a person made, in one line; the services and their stand-ins are in status.
+    auto* ctx = platform::FindCurrentUIContext();
+    if (!ctx || !ctx->IsLoggedIn()) return CmdStatus({});
+    lastOutput_ = "登录：" + platform::DateToStr(ctx->GetCurrLoginDate()) + "，" + ctx->GetOrgCode() + " " +
+                  ctx->GetOrgName() + "，用户 " + ctx->GetCurrUser() + "，会计期间 " + std::to_string(ctx->GetCurrYear()) +
+                  " 年 " + std::to_string(ctx->GetCurrPeriod()) + " 期（status 列出服务与模块）\n";
+    out_ << lastOutput_;
 }
 
 void TK8Shell::CmdStatus(const Args& a) {
@@ -2242,11 +2251,13 @@ void TK8Shell::CmdWindows(const Args&) {
     const auto forms = platform::OpenForms();
     for (auto* f : forms) {
         ++n;
+        // What a person sees of it: its title, and whether it holds a bill or waits for an answer.
         auto* frame = f->HostedFrame();
+        const bool bill = frame && dynamic_cast<platform::TBillViewFrame*>(frame);
         rows.push_back({std::to_string(n), f == platform::ActiveForm() ? "*" : "", f->Caption(),
-                        frame ? FrameName(frame->DefineClassID()) : ""});
+                        f->IsModal() ? "对话框" : bill ? "单据" : "窗口"});
     }
-    lastOutput_ = FormatTextTable({"序号", "活动", "标题", "框架"}, rows);
+    lastOutput_ = FormatTextTable({"序号", "活动", "标题", "种类"}, rows);
     out_ << lastOutput_;
 }
 
