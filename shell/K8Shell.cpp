@@ -692,7 +692,7 @@ public:
         ++ModalShown;
         // One line on opening: the window's contents are what print shows
         // (expect still finds them in what the step showed).
-        const std::string opened = "已打开窗口“" + form.Caption() + "”（print 列出其内容，close 关闭）。\n";
+        const std::string opened = "窗口“" + form.Caption() + "”等待输入（print 列出其内容，close 关闭）。\n";
         out_ << opened;
         ModalText += opened + form.Dump();
         std::string pending;   // a failed line not yet looked at (scripts)
@@ -843,8 +843,8 @@ platform::TControl& NamedControl(platform::TForm& form, const std::string& name)
         const bool items = dynamic_cast<platform::TK8GridView*>(&c) || dynamic_cast<platform::TTreeView*>(&c) ||
                            dynamic_cast<platform::TListView*>(&c) || dynamic_cast<platform::TListBox*>(&c);
         if (!items || !c.IsShowing() || c.Name.empty() || ++count > 12) return;
-        const std::string caption = PlainCaption(c.Caption());
-        names += (names.empty() ? "" : "、") + c.Name + (caption.empty() ? "" : "（" + caption + "）");
+        // By the words that name it on the screen (its name only where none does).
+        names += (names.empty() ? "" : "、") + PlainCaption(platform::screens::ControlTitle(c));
     });
     throw EQELException("在“" + platform::screens::ControlTitle(form) + "”中找不到“" + name + "”。" +
                         (names.empty() ? std::string() : "窗口中的表格、树和列表：" + names + "。"));

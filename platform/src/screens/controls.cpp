@@ -508,8 +508,8 @@ bool ShowsItemsOf(const TControl& c) { return ShowsItems(c); }
 
 // The words on its screen that name a grid, tree or list for a person, as
 // FindValueControl takes them: the label beside it, the caption of what
-// holds it or of the title before it, the window's caption (its only grid),
-// else 表格, 树 or 列表 (the window's only one); "" when none does.
+// holds it or of the title before it, else 表格, 树 or 列表 (the window's
+// only one), else the window's caption (its only grid); "" when none does.
 std::string ItemsControlWords(const TControl& control) {
     const TControl* root = &control;
     while (root->Parent()) root = root->Parent();
@@ -523,17 +523,20 @@ std::string ItemsControlWords(const TControl& control) {
         for (TControl* c : parent->Controls())
             if (dynamic_cast<TLabel*>(c)) add(LabelText(*c));
     for (const TControl* p = &control; p && p != root; p = p->Parent()) {
-        if (p != &control) add(p->Caption());
+        // (A window's frame by its caption comes last, after 表格.)
+        if (p != &control && !dynamic_cast<const TQELClientBaseFrame*>(p)) add(p->Caption());
         if (TControl* holder = p->Parent()) {
             const auto siblings = holder->Controls();
             auto at = std::find(siblings.begin(), siblings.end(), p);
             if (at != siblings.end() && at != siblings.begin()) add((*(at - 1))->Caption());
         }
     }
-    add(root->Caption());
     const bool grid = dynamic_cast<const TK8GridView*>(&control) != nullptr;
     const bool tree = dynamic_cast<const TTreeView*>(&control) != nullptr;
     add(grid ? "表格" : tree ? "树" : "列表");
+    for (const TControl* p = control.Parent(); p && p != root; p = p->Parent())
+        if (dynamic_cast<const TQELClientBaseFrame*>(p)) add(p->Caption());
+    add(root->Caption());
     for (const std::string& word : words)
         if (root->FindValueControl(word) == &control) return word;
     return {};

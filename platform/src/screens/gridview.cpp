@@ -1060,7 +1060,9 @@ TGridInplaceEditor* TK8GridView::ActiveEditor() const {
 void TK8GridView::UserEditCell(int col, int row, const std::string& text) {
     CheckCell(col, row);
     if (!CanEdit(col, row))
-        throw EQELException("表格“" + screens::ControlTitle(*this) + "”" + CellTitle(col, row) + "（单元格 " + std::to_string(col) + "," +
+        throw EQELException((screens::ControlTitle(*this) == "表格" ? std::string("表格")
+                                                                     : "表格“" + screens::ControlTitle(*this) + "”") +
+                            CellTitle(col, row) + "（单元格 " + std::to_string(col) + "," +
                             std::to_string(row) + "）不能编辑。");
     if (!FocusCell(col, row)) return;
     if (SetCells(col, row, text) && OnSetEditText) OnSetEditText(*this, col, row, Cells(col, row));

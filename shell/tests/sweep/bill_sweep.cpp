@@ -49,7 +49,6 @@ const std::set<std::string> kKnownFailures = {
     "行业调控资金指标录入",  // 保存：the units' amounts exceed the total
     "财政对账表",  // 增行：lines come from the reconciliation, not typed
     "人事基本信息",  // 保存：an identity-card number of the right length
-    "收款单",  // 保存：汇率 not defaulted
     "退货单",  // 修改后保存：its lines are gone after 修改
     "期初应付款单",  // 新增：no period-set row of the module on a fresh database
     "付款单",  // 保存：预付科目
