@@ -698,10 +698,13 @@ public:
             }
         } restore{*this, outer, outerLine, outerEnd, outerDeclined};
         ++ModalShown;
-        out_ << form.Dump();
-        ModalText += form.Dump();
+        // One line on opening: the window's contents are what print shows
+        // (expect still finds them in what the step showed).
+        const std::string opened = "窗口“" + form.Caption() + "”等待输入（print 列出其内容，close 关闭）。\n";
+        out_ << opened;
+        ModalText += opened + form.Dump();
         std::string pending;   // a failed line not yet looked at (scripts)
-        std::string lastSaid;  // what the last line said
+        std::string lastSaid = opened + form.Dump();  // what the last line said (first: the window as it opened)
         int readSince = 0;     // the lines read since the pending failure
         while (form.IsOpen()) {
             out_ << "(" << form.Caption() << ")> " << std::flush;
@@ -848,8 +851,8 @@ platform::TControl& NamedControl(platform::TForm& form, const std::string& name)
         const bool items = dynamic_cast<platform::TK8GridView*>(&c) || dynamic_cast<platform::TTreeView*>(&c) ||
                            dynamic_cast<platform::TListView*>(&c) || dynamic_cast<platform::TListBox*>(&c);
         if (!items || !c.IsShowing() || c.Name.empty() || ++count > 12) return;
-        const std::string caption = PlainCaption(c.Caption());
-        names += (names.empty() ? "" : "、") + c.Name + (caption.empty() ? "" : "（" + caption + "）");
+        // By the words that name it on the screen (its name only where none does).
+        names += (names.empty() ? "" : "、") + PlainCaption(platform::screens::ControlTitle(c));
     });
     throw EQELException("在“" + platform::screens::ControlTitle(form) + "”中找不到“" + name + "”。" +
                         (names.empty() ? std::string() : "窗口中的表格、树和列表：" + names + "。"));
@@ -1838,7 +1841,13 @@ void TK8Shell::CmdSql(const Args& a) {
 
 void TK8Shell::CmdLogin(const Args& a) {
     Login(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
-    CmdStatus({});
+    // The login a person made, in one line; the services and their stand-ins are in status.
+    auto* ctx = platform::FindCurrentUIContext();
+    if (!ctx || !ctx->IsLoggedIn()) return CmdStatus({});
+    lastOutput_ = "登录：" + platform::DateToStr(ctx->GetCurrLoginDate()) + "，" + ctx->GetOrgCode() + " " +
+                  ctx->GetOrgName() + "，用户 " + ctx->GetCurrUser() + "，会计期间 " + std::to_string(ctx->GetCurrYear()) +
+                  " 年 " + std::to_string(ctx->GetCurrPeriod()) + " 期（status 列出服务与模块）\n";
+    out_ << lastOutput_;
 }
 
 void TK8Shell::CmdStatus(const Args& a) {
@@ -2250,11 +2259,13 @@ void TK8Shell::CmdWindows(const Args&) {
     const auto forms = platform::OpenForms();
     for (auto* f : forms) {
         ++n;
+        // What a person sees of it: its title, and whether it holds a bill or waits for an answer.
         auto* frame = f->HostedFrame();
+        const bool bill = frame && dynamic_cast<platform::TBillViewFrame*>(frame);
         rows.push_back({std::to_string(n), f == platform::ActiveForm() ? "*" : "", f->Caption(),
-                        frame ? FrameName(frame->DefineClassID()) : ""});
+                        f->IsModal() ? "对话框" : bill ? "单据" : "窗口"});
     }
-    lastOutput_ = FormatTextTable({"序号", "活动", "标题", "框架"}, rows);
+    lastOutput_ = FormatTextTable({"序号", "活动", "标题", "种类"}, rows);
     out_ << lastOutput_;
 }
 

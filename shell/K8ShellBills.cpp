@@ -1,4 +1,5 @@
 #include "K8ShellBills.h"
+#include "platform/billdesign/billshown.h"
 
 #include <algorithm>
 #include <optional>
@@ -176,7 +177,7 @@ platform::TK8CtrlColumnSet& BillField(platform::TK8CtrlColumnSets& sets, const s
     for (int i = 0; i < sets.Count(); ++i) {
         platform::TK8CtrlColumnSet& cs = sets.Items(i);
         if (wanted.empty() || platform::Trim(cs.ColumnLabel().Caption()) != wanted) continue;
-        ((cs.Options() & platform::ccoHidden) ? hidden : shown).push_back(&cs);
+        (platform::BillFieldShown(cs) ? shown : hidden).push_back(&cs);
     }
     const auto& found = shown.empty() ? hidden : shown;
     if (found.size() == 1) return *found.front();

@@ -1,6 +1,8 @@
 // The browser console's events (see WebEvents.h).
 #include "WebEvents.h"
 
+#include "platform/billdesign/billshown.h"
+
 #include "K8Shell.h"
 
 #include "platform/billdesign/billdata.h"
@@ -66,7 +68,7 @@ platform::TK8CtrlColumnSet* BillGridField(platform::TBillView& view, platform::T
     int at = grid.FixedCols();
     for (int i = 0; i < sets.Count(); ++i) {
         platform::TK8CtrlColumnSet& cs = sets.Items(i);
-        if (cs.Options() & platform::ccoHidden) continue;
+        if (!platform::BillFieldShown(cs)) continue;
         if (at++ == col) return &cs;
     }
     return nullptr;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/billdesign/billdata.h"
+#include "platform/billdesign/billshown.h"
 #include "platform/billdesign/billview.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/datetime.h"
@@ -215,7 +216,7 @@ private:
             Html("<div class=\"k8-billhead k8-flow\">");
             for (int i = 0; i < head.Count(); ++i) {
                 platform::TK8CtrlColumnSet& cs = head.Items(i);
-                if (cs.Options() & platform::ccoHidden) continue;
+                if (!platform::BillFieldShown(cs)) continue;
                 BillField(c, *m, cs);
             }
             Html("</div>");
@@ -235,8 +236,8 @@ private:
                                    (cs.Required() ? " required" : "") + Disabled(c);
         std::string input;
         const platform::TQELDataType type = cs.DataType();
-        if (type == platform::dtBoolean) {
-            const bool on = cs.Value().AsBoolean();
+        if (platform::BillFieldIsFlag(cs)) {
+            const bool on = platform::BillFieldText(cs) == "是";
             input = "<input type=\"checkbox\"" + common + " value=\"" + (on ? "0" : "1") + "\"" +
                     (on ? " checked" : "") + (locked ? " disabled" : "") + ">";
         } else if (cs.TakesChoices() && !cs.Choices().empty()) {
@@ -254,14 +255,14 @@ private:
                 options += "<option value=\"" + HtmlEscape(shown) + "\" selected>" + HtmlEscape(shown) + "</option>";
             input = "<select class=\"k8-choice\"" + common + (locked ? " disabled" : "") + ">" + options + "</select>";
         } else if (type == platform::dtDateTime) {
-            input = "<input type=\"date\"" + common + " value=\"" + HtmlEscape(cs.DisplayText().substr(0, 10)) +
+            input = "<input type=\"date\"" + common + " value=\"" + HtmlEscape(platform::BillFieldText(cs).substr(0, 10)) +
                     "\"" + (locked ? " readonly" : "") + ">";
         } else if ((type == platform::dtFloat || type == platform::dtCurrency) && cs.ColumnLabel().Decimals() > 0) {
             input = "<input type=\"text\" class=\"k8-amount\" style=\"text-align:right\"" + common + " value=\"" +
-                    HtmlEscape(platform::FormatOperationStr(cs.DisplayText(), int(cs.ColumnLabel().Decimals()))) + "\"" +
+                    HtmlEscape(platform::BillFieldText(cs)) + "\"" +
                     (locked ? " readonly" : "") + ">";
         } else {
-            input = "<input type=\"text\"" + common + " value=\"" + HtmlEscape(cs.DisplayText()) + "\"" +
+            input = "<input type=\"text\"" + common + " value=\"" + HtmlEscape(platform::BillFieldText(cs)) + "\"" +
                     (locked ? " readonly" : "") + ">";
             // A reference's code: typed, or chosen in the list's dialog (the
             // button, or F4 in the field).
@@ -546,8 +547,23 @@ bool IsNumber(const platform::Variant& v) {
     }
 }
 
+// The columns of a bill's detail grid that hold flags (grid column numbers),
+// so that they show as check boxes.
+std::vector<bool> BillGridFlags(const platform::TK8GridView& g) {
+    std::vector<bool> flags;
+    auto* view = dynamic_cast<platform::TBillView*>(g.Owner());
+    platform::TBizModel* m = view ? view->Model() : nullptr;
+    if (!m || !m->HasDetail()) return flags;
+    auto& d = m->GetDetailCtrlColumnSets();
+    flags.push_back(false);
+    for (int i = 0; i < d.Count(); ++i)
+        if (platform::BillFieldShown(d.Items(i))) flags.push_back(platform::BillFieldIsFlag(d.Items(i)));
+    return flags;
+}
+
 std::string TWriter::RowHtml(const platform::TK8GridView& g, int r, bool header) {
     std::string s = "<tr data-r=\"" + std::to_string(r) + "\">";
+    const std::vector<bool> flags = header ? std::vector<bool>() : BillGridFlags(g);
     const auto& selection = g.Selection();
     for (int k = 0; k < g.ColCount(); ++k) {
         if (!g.Columns(k).Visible || (k < g.FixedCols() && !g.ShowFixedCol)) continue;
@@ -594,7 +610,12 @@ std::string TWriter::RowHtml(const platform::TK8GridView& g, int r, bool header)
         if (!cls.empty()) s += " class=\"" + cls + "\"";
         if (span > 1) s += " colspan=\"" + std::to_string(span) + "\"";
         if (!style.empty()) s += " style=\"" + style + "\"";
-        s += ">" + HtmlEscape(g.Cells(k, r)) + "</" + tag + ">";
+        const std::string text = g.Cells(k, r);
+        if (!fixed && size_t(k) < flags.size() && flags[size_t(k)] && !text.empty())
+            s += "><input type=\"checkbox\" disabled" + std::string(text == "是" ? " checked" : "") + " title=\"" + text +
+                 "\"></" + tag + ">";
+        else
+            s += ">" + HtmlEscape(text) + "</" + tag + ">";
     }
     return s + "</tr>";
 }

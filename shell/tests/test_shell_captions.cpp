@@ -300,7 +300,10 @@ TEST_F(ShellCaptions, GridCellsAndTreesAreNamedByTheCaptionsAroundThem) {
         const char* line;
         const char* said;
     } refusals[] = {
-        {"set 计划编辑 2 科目名称 人大", "第 2 行“科目名称”（单元格 1,2）不能编辑。"},
+        // The grid by the words on its screen, never by its control name.
+        {"set 计划编辑 2 科目名称 人大", "[错误] 表格“计划编辑”第 2 行“科目名称”（单元格 1,2）不能编辑。"},
+        {"set GvMain 2 科目名称 人大", "[错误] 表格“计划编辑”第 2 行“科目名称”（单元格 1,2）不能编辑。"},
+        {"select K8LVRpt 年报", "控件“列表”中没有“年报”。"},
         {"set 计划编辑 3 七月 5", "“计划编辑”第 3 行“七月”的值没有改变，仍是“0.00”。"},
     };
     for (const auto& r : refusals) {

@@ -469,10 +469,10 @@ TEST_F(ShellDispatch, CommandsNameControlsAsSelectDoes) {
     const Case cases[] = {
         {"key 表格 F4", "按键“F4”在“表格”上没有引起任何变化。"},
         {"key gvRows F4", "按键“F4”在“gvRows”上没有引起任何变化。"},
-        {"focus 表格", "焦点在“gvRows”"},
-        {"key 行表 F4", "在“派发窗口”中找不到“行表”。窗口中的表格、树和列表：lbUnits、gvRows。"},
-        {"select 行表 1", "在“派发窗口”中找不到“行表”。窗口中的表格、树和列表：lbUnits、gvRows。"},
-        {"dropdown 行表", "窗口中的表格、树和列表：lbUnits、gvRows。"},
+        {"focus 表格", "焦点在“表格”"},
+        {"key 行表 F4", "在“派发窗口”中找不到“行表”。窗口中的表格、树和列表：列表、表格。"},
+        {"select 行表 1", "在“派发窗口”中找不到“行表”。窗口中的表格、树和列表：列表、表格。"},
+        {"dropdown 行表", "窗口中的表格、树和列表：列表、表格。"},
     };
     Run("navigate 派发录入\n", true);
     for (const auto& c : cases) {

@@ -73,7 +73,7 @@ TEST(ShellDrillDown, ADoubleClickOrTheDrillDownActionOnAQueryRowOpensItsBill) {
             "select K8GridView_Rsut 3,2\n"
             "dblclick K8GridView_Rsut\n"
             "windows\n"
-            "expect TBillViewFrame\n"
+            "expect 单据\n"
             "bill show\n"
             "expect S-002\n"
             "expect 第二张\n"

@@ -266,7 +266,19 @@ TEST_F(ShellTalk, AFolderGivenAsFixtureIsSaidToBeAFolder) {
 // format's name opens a new bill of that format in a window of that title.
 TEST_F(ShellTalk, WindowsCarryTheirTitlesAndABillOpensByItsFormatsName) {
     shell.Execute("open 谈话录入");
-    EXPECT_NE(Said("windows").find("谈话窗口"), std::string::npos) << out.str();
+    // A window by its title and what it is, never by its class.
+    const std::string talk = Said("windows");
+    const auto lineOf = [](const std::string& text, const std::string& word) {
+        const size_t at = text.find(word);
+        if (at == std::string::npos) return std::string();
+        const size_t from = text.rfind('\n', at), to = text.find('\n', at);
+        return text.substr(from == std::string::npos ? 0 : from + 1, to == std::string::npos ? std::string::npos : to - from - 1);
+    };
+    const std::string talkLine = platform::Trim(lineOf(talk, "谈话窗口"));
+    ASSERT_GT(talkLine.size(), 8u) << talk;
+    EXPECT_EQ(talkLine.substr(talkLine.size() - 8), "  窗口") << talk;
+    EXPECT_EQ(talk.find("TTalkFrame"), std::string::npos) << talk;
+    EXPECT_EQ(talk.find("0x"), std::string::npos) << talk;
     EXPECT_EQ(Said("print").rfind("Form TTalkFrame \"谈话窗口\"", 0), 0u) << out.str();
 
     shell.Execute("bill sample");
@@ -274,6 +286,10 @@ TEST_F(ShellTalk, WindowsCarryTheirTitlesAndABillOpensByItsFormatsName) {
     EXPECT_EQ(opened.rfind("已打开单据“示例单据”\n单据：示例单据", 0), 0u) << opened;
     const std::string windows = Said("windows");
     EXPECT_NE(windows.find("*     示例单据"), std::string::npos) << windows;
+    const std::string billLine = platform::Trim(lineOf(windows, "示例单据"));
+    ASSERT_GT(billLine.size(), 8u) << windows;
+    EXPECT_EQ(billLine.substr(billLine.size() - 8), "  单据") << windows;
+    EXPECT_EQ(windows.find("0x"), std::string::npos) << windows;
     shell.Execute("exec 新增");
     EXPECT_NE(Said("bill show").find("状态=新增"), std::string::npos) << out.str();
 }

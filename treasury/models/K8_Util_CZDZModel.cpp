@@ -460,7 +460,7 @@ void TCZDZModel::CalculateRowSum() {
             int read = 0;
             for (int row = grid.HeadRowCount + 1; row < total; ++row) {
                 double v = 0;
-                if (!TryStrToFloat(Trim(grid.Cells(col, row)), v)) {
+                if (!TryStrToFloat(FormatFloatStr(grid.Cells(col, row)), v)) {
                     numeric = false;
                     break;
                 }

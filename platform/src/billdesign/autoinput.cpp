@@ -1,4 +1,5 @@
 #include "platform/billdesign/autoinput.h"
+#include "platform/billdesign/billshown.h"
 
 #include "billdesign/headlink.h"
 
@@ -47,7 +48,7 @@ void TAutoInput::CustomizeFrame() {
         HeadLinkOf(sets_->TableLabel(), sets_->Model() ? sets_->Model()->BillDataObj().MasterLabel() : nullptr);
     for (int i = 0; i < sets_->Count(); ++i) {
         TK8CtrlColumnSet& cs = sets_->Items(i);
-        if (cs.Options() & ccoHidden || cs.ColumnID() == bcRwID || &cs.ColumnLabel() == link) continue;
+        if (!BillFieldShown(cs) || cs.ColumnID() == bcRwID || &cs.ColumnLabel() == link) continue;
         Create<TLabel>(std::string("lbl") + cs.FieldName(), cs.ColumnLabel().Caption());
         TEdit& edit = Create<TEdit>(std::string("edt") + cs.FieldName());
         edit.ReadOnly = cs.ReadOnly();

@@ -1,6 +1,8 @@
 #include "platform/billdesign/billview.h"
+#include "platform/billdesign/billshown.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <fmt/format.h>
 
@@ -19,6 +21,95 @@ namespace platform {
 
 K8_REGISTER_CLASSES(TBillReferenceFilterAtom, TModelReferenceFilterAtom);
 K8_REGISTER_FRAMES(TBillViewFrame, TBillViewColumnFrame);
+
+// ---- what a person reads of a field ----------------------------------------------------------
+
+namespace {
+
+bool ShownIsWholeNumber(TQELDataType type) {
+    return type == dtInteger || type == dtSmallInt || type == dtLargeInt;
+}
+
+bool ShownSameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A prefix of a field name (Is, Has, Can) followed by a capital: IsSubmit, HasBZQ.
+bool ShownFlagName(std::string_view name) {
+    for (std::string_view head : {"Is", "Has", "Can"})
+        if (name.size() > head.size() && name.substr(0, head.size()) == head &&
+            std::isupper(static_cast<unsigned char>(name[head.size()])))
+            return true;
+    return false;
+}
+
+// The stem of an ID field name ("KHID" -> "KH", "KMID" -> "KM"); empty for another name.
+std::string_view ShownIdStem(std::string_view name) {
+    if (name.size() <= 2 || !ShownSameNoCase(name.substr(name.size() - 2), "id")) return {};
+    return name.substr(0, name.size() - 2);
+}
+
+}  // namespace
+
+bool BillFieldIsFlag(const TK8CtrlColumnSet& cs) {
+    if (cs.DataType() == dtBoolean) return true;
+    if (!ShownIsWholeNumber(cs.DataType()) || cs.RefTableID() != 0 || cs.ColumnLabel().RefDictKind() != 0) return false;
+    const std::string caption = Trim(cs.ColumnLabel().Caption());
+    return ShownFlagName(cs.FieldName()) || caption.rfind("是否", 0) == 0;
+}
+
+int BillFieldDecimals(const TK8CtrlColumnSet& cs) {
+    const bool number = cs.DataType() == dtFloat || cs.DataType() == dtCurrency;
+    return number && cs.ColumnLabel().Decimals() > 0 ? int(cs.ColumnLabel().Decimals()) : -1;
+}
+
+bool BillFieldShown(TK8CtrlColumnSet& cs) {
+    if (cs.Options() & ccoHidden) return false;
+    if (!ShownIsWholeNumber(cs.DataType()) || cs.TakesChoices()) return true;
+    TK8CtrlColumnSets& sets = cs.Owner();
+    // The row ID of a reference whose code or name the group shows.
+    if (cs.RefTableID() != 0 && cs.RefColumnID() == bcRwID && cs.LinkGroup() != 0) {
+        for (TK8CtrlColumnSet* part : {sets.CodePart(cs.LinkGroup()), sets.NamePart(cs.LinkGroup())})
+            if (part && part != &cs && !(part->Options() & ccoHidden) && !ShownIsWholeNumber(part->DataType()))
+                return false;
+    }
+    // An ID beside the code or name of the same thing (HTID beside HTCode,
+    // KMID beside KMCode), or of a row no list names (RefID, the order line
+    // a delivery line was taken from): a number no person reads.
+    const std::string_view stem = ShownIdStem(cs.FieldName());
+    if (!stem.empty() && cs.RefTableID() == 0 && !BillFieldIsFlag(cs)) return false;
+    if (!stem.empty())
+        for (int i = 0; i < sets.Count(); ++i) {
+            TK8CtrlColumnSet& other = sets.Items(i);
+            const std::string_view name = other.FieldName();
+            if (&other == &cs || (other.Options() & ccoHidden) || name.size() != stem.size() + 4) continue;
+            if (ShownSameNoCase(name.substr(0, stem.size()), stem) &&
+                (ShownSameNoCase(name.substr(stem.size()), "code") || ShownSameNoCase(name.substr(stem.size()), "name")))
+                return false;
+        }
+    return true;
+}
+
+std::string BillFieldText(TK8CtrlColumnSet& cs) {
+    std::string text = cs.DisplayText();
+    if (BillFieldIsFlag(cs)) {
+        const std::string t = Trim(text);
+        if (t.empty()) return {};
+        return (t == "0" || SameText(t, "false") || t == "否") ? "否" : "是";
+    }
+    if (const int decimals = BillFieldDecimals(cs); decimals >= 0) return FormatOperationStr(text, decimals);
+    if (cs.DataType() == dtDateTime) {
+        static const std::string midnight = " 00:00:00";
+        if (text.size() > midnight.size() && text.compare(text.size() - midnight.size(), midnight.size(), midnight) == 0)
+            text.resize(text.size() - midnight.size());
+        return text;
+    }
+    // A reference not filled in: empty, never its 0.
+    if (cs.RefTableID() != 0 && !cs.TakesChoices() && ShownIsWholeNumber(cs.DataType()) && Trim(text) == "0") return {};
+    return text;
+}
 
 // ---- the view ------------------------------------------------------------------------------
 
@@ -59,7 +150,7 @@ std::vector<TK8CtrlColumnSet*> TBillView::GridColumns() const {
     if (!model_ || !model_->HasDetail()) return cols;
     auto& d = model_->GetDetailCtrlColumnSets();
     for (int i = 0; i < d.Count(); ++i)
-        if (!(d.Items(i).Options() & ccoHidden)) cols.push_back(&d.Items(i));
+        if (BillFieldShown(d.Items(i))) cols.push_back(&d.Items(i));
     return cols;
 }
 
@@ -80,6 +171,8 @@ void TBillView::RefreshGrid() {
         for (size_t c = 0; c < cols.size(); ++c) {
             grid_->SetCells(int(c) + 1, 0, cols[c]->ColumnLabel().Caption());
             grid_->Columns(int(c) + 1).ReadOnly = cols[c]->ReadOnly();
+            // Amounts and quantities right-aligned, as their texts are read.
+            if (BillFieldDecimals(*cols[c]) >= 0) grid_->Columns(int(c) + 1).Alignment = taRightJustify;
         }
         hidden_.resize(size_t(rows), 0);
         if (rows > 0) {
@@ -89,7 +182,7 @@ void TBillView::RefreshGrid() {
                 d.SetIndexSilently(r);
                 grid_->SetCells(0, r + 1, std::to_string(r + 1));
                 grid_->CellObject(0, r + 1) = d.CurrentItem();
-                for (size_t c = 0; c < cols.size(); ++c) grid_->SetCells(int(c) + 1, r + 1, cols[c]->DisplayText());
+                for (size_t c = 0; c < cols.size(); ++c) grid_->SetCells(int(c) + 1, r + 1, BillFieldText(*cols[c]));
                 grid_->SetRowVisible(r + 1, !hidden_[size_t(r)]);
             }
             d.SetIndexSilently(keep);
@@ -185,7 +278,7 @@ void TBillView::BeforeDataChange(TK8GridView& sender, int col, int row, std::str
     }
     TK8CtrlColumnSet* cs = cols[size_t(col - 1)];
     accept = cs->SetValueText(text);
-    if (accept) text = cs->DisplayText();
+    if (accept) text = BillFieldText(*cs);
 }
 
 void TBillView::AfterDataChange(TK8GridView& sender, int col, int row) {
@@ -209,12 +302,6 @@ const char* BillViewStateName(uint8_t state) {
     }
 }
 
-// The decimals of an amount field, -1 for any other field.
-int BillViewAmountDecimals(const TK8CtrlColumnSet& cs) {
-    const bool number = cs.DataType() == dtFloat || cs.DataType() == dtCurrency;
-    return number && cs.ColumnLabel().Decimals() > 0 ? int(cs.ColumnLabel().Decimals()) : -1;
-}
-
 }  // namespace
 
 std::string TBillView::DumpBill() {
@@ -232,9 +319,8 @@ std::string TBillView::DumpBill() {
     out += anyRequired ? "表头（带 * 的必须填写）：\n" : "表头：\n";
     for (int i = 0; i < h.Count(); ++i) {
         TK8CtrlColumnSet& cs = h.Items(i);
-        if (cs.Options() & ccoHidden) continue;
-        const int decimals = BillViewAmountDecimals(cs);
-        const std::string text = decimals >= 0 ? FormatOperationStr(cs.DisplayText(), decimals) : cs.DisplayText();
+        if (!BillFieldShown(cs)) continue;
+        const std::string text = BillFieldText(cs);
         // A field by the caption a person reads (its code only when the format gives it none).
         const std::string caption = Trim(cs.ColumnLabel().Caption());
         out += fmt::format("  {}{} = {}\n", cs.Required() ? "*" : "", caption.empty() ? std::string(cs.FieldName()) : caption,
@@ -247,7 +333,7 @@ std::string TBillView::DumpBill() {
         // column's decimals, right-aligned in their column.
         const auto cols = GridColumns();
         std::vector<int> decimals(size_t(g.ColCount()), -1);
-        for (size_t c = 0; c < cols.size() && c + 1 < decimals.size(); ++c) decimals[c + 1] = BillViewAmountDecimals(*cols[c]);
+        for (size_t c = 0; c < cols.size() && c + 1 < decimals.size(); ++c) decimals[c + 1] = BillFieldDecimals(*cols[c]);
         std::vector<std::vector<std::string>> rows;
         std::vector<size_t> widths(size_t(g.ColCount()), 0);
         for (int r = 0; r < g.RowCount(); ++r) {

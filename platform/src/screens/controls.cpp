@@ -419,9 +419,17 @@ TControl* LabelledField(TControl& label, const std::vector<TControl*>& all) {
 // A control as a person reads it in a message: its caption, else the
 // caption of the label beside it, else (a control a person cannot name) its
 // name.
+namespace {
+bool ShowsItemsOf(const TControl& c);
+std::string ItemsControlWords(const TControl& control);
+}  // namespace
+
 std::string screens::ControlTitle(const TControl& control) {
     const std::string caption = Trim(control.Caption());
     if (!caption.empty()) return caption;
+    // A grid, tree or list by the words that name it on its screen.
+    if (ShowsItemsOf(control))
+        if (std::string words = ItemsControlWords(control); !words.empty()) return words;
     if (TControl* parent = control.Parent()) {
         std::vector<TControl*> all;
         parent->ForEachControl([&](TControl& c) {
@@ -495,6 +503,44 @@ TControl* OnlyItemsControl(TControl& around, TItemsKind kind) {
 }
 
 TControl* OnlyItemsControl(TControl& around, bool gridsOnly) { return OnlyItemsControl(around, gridsOnly ? ikGrid : ikAny); }
+
+bool ShowsItemsOf(const TControl& c) { return ShowsItems(c); }
+
+// The words on its screen that name a grid, tree or list for a person, as
+// FindValueControl takes them: the label beside it, the caption of what
+// holds it or of the title before it, else 表格, 树 or 列表 (the window's
+// only one), else the window's caption (its only grid); "" when none does.
+std::string ItemsControlWords(const TControl& control) {
+    const TControl* root = &control;
+    while (root->Parent()) root = root->Parent();
+    if (root == &control) return {};
+    std::vector<std::string> words;
+    auto add = [&](const std::string& w) {
+        std::string t = Trim(w);
+        if (!t.empty() && std::find(words.begin(), words.end(), t) == words.end()) words.push_back(std::move(t));
+    };
+    if (TControl* parent = control.Parent())
+        for (TControl* c : parent->Controls())
+            if (dynamic_cast<TLabel*>(c)) add(LabelText(*c));
+    for (const TControl* p = &control; p && p != root; p = p->Parent()) {
+        // (A window's frame by its caption comes last, after 表格.)
+        if (p != &control && !dynamic_cast<const TQELClientBaseFrame*>(p)) add(p->Caption());
+        if (TControl* holder = p->Parent()) {
+            const auto siblings = holder->Controls();
+            auto at = std::find(siblings.begin(), siblings.end(), p);
+            if (at != siblings.end() && at != siblings.begin()) add((*(at - 1))->Caption());
+        }
+    }
+    const bool grid = dynamic_cast<const TK8GridView*>(&control) != nullptr;
+    const bool tree = dynamic_cast<const TTreeView*>(&control) != nullptr;
+    add(grid ? "表格" : tree ? "树" : "列表");
+    for (const TControl* p = control.Parent(); p && p != root; p = p->Parent())
+        if (dynamic_cast<const TQELClientBaseFrame*>(p)) add(p->Caption());
+    add(root->Caption());
+    for (const std::string& word : words)
+        if (root->FindValueControl(word) == &control) return word;
+    return {};
+}
 
 }  // namespace
 

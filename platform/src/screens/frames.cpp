@@ -388,15 +388,15 @@ namespace {
 TControl& Need(const TControl& root, std::string_view name, bool value = false) {
     TControl* c = value ? root.FindValueControl(name) : root.FindControl(name);
     if (c) return *c;
-    // The grids, trees and lists shown, by the names that reach them.
+    // The grids, trees and lists shown, by the words that reach them.
     std::string names;
     int count = 0;
     const_cast<TControl&>(root).ForEachControl([&](TControl& x) {
         const bool items = dynamic_cast<TK8GridView*>(&x) || dynamic_cast<TTreeView*>(&x) ||
                            dynamic_cast<TListView*>(&x) || dynamic_cast<TListBox*>(&x);
         if (!items || &x == &root || !x.IsShowing() || x.Name.empty() || ++count > 12) return;
-        const std::string caption = Trim(x.Caption());
-        names += (names.empty() ? "" : "、") + x.Name + (caption.empty() ? "" : "（" + caption + "）");
+        // By the words that name it on the screen (its name only where none does).
+        names += (names.empty() ? "" : "、") + screens::ControlTitle(x);
     });
     throw EQELException("在“" + screens::ControlTitle(root) + "”中找不到“" + std::string(name) + "”。" +
                         (names.empty() ? std::string() : "窗口中的表格、树和列表：" + names + "。"));

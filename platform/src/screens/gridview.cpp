@@ -1071,9 +1071,14 @@ std::string GridTitleForPerson(const TK8GridView& grid) {
 
 void TK8GridView::UserEditCell(int col, int row, const std::string& text) {
     CheckCell(col, row);
-    if (!CanEdit(col, row))
-        throw EQELException("表格“" + GridTitleForPerson(*this) + "”" + CellTitle(col, row) + "（单元格 " +
-                            std::to_string(col) + "," + std::to_string(row) + "）不能编辑。");
+    if (!CanEdit(col, row)) {
+        // By the words that name it on its screen; a window's only grid by
+        // the caption around it (the window's, its page's).
+        const std::string words = screens::ControlTitle(*this);
+        const std::string title = words == "表格" || words == Name ? GridTitleForPerson(*this) : words;
+        throw EQELException("表格“" + title + "”" + CellTitle(col, row) + "（单元格 " + std::to_string(col) + "," +
+                            std::to_string(row) + "）不能编辑。");
+    }
     if (!FocusCell(col, row)) return;
     if (SetCells(col, row, text) && OnSetEditText) OnSetEditText(*this, col, row, Cells(col, row));
 }

@@ -201,7 +201,9 @@ TEST_F(BillViewTest, GridFactsFollowTheDetailRows) {
         if (v.CellText(c, 0) == "金额") amountCol = c;
     ASSERT_GT(amountCol, 0);
     m.GetDetailCtrlColumnSets().LocateIndex(0);
-    EXPECT_EQ(v.CellText(amountCol, 1), m.GetDetailCtrlColumnSets().FindColumnSet("Amount")->DisplayText());
+    // The amount as a person reads it: in its column's decimals.
+    EXPECT_EQ(m.GetDetailCtrlColumnSets().FindColumnSet("Amount")->DisplayText(), "1.5");
+    EXPECT_EQ(v.CellText(amountCol, 1), "1.5000");
     EXPECT_FALSE(v.CellText(amountCol, 1).empty());
     EXPECT_EQ(v.HiddenRowCount(), 0);
     v.SetDetailRowVisible(1, false);

@@ -218,7 +218,7 @@ class Browser:
         raise AssertionError('no window ' + caption)
 
 
-SUBJECT, CLASS, TOTAL = 3, 7, 9   # the budget bill's columns: subject code, expenditure class code, total
+SUBJECT, CLASS, TOTAL = 2, 6, 8   # the budget bill's columns: subject code, expenditure class code, total
 
 
 class ConsoleInBrowser(unittest.TestCase):
@@ -264,7 +264,7 @@ class ConsoleInBrowser(unittest.TestCase):
         b.act('末张')
         rows = b.grid()
         self.assertEqual([(r[SUBJECT], r[SUBJECT + 1], r[CLASS + 1], r[TOTAL]) for r in rows],
-                         [('20101', '人大事务', '工资福利支出', '100'), ('20102', '政协事务', '商品和服务支出', '2000.5')])
+                         [('20101', '人大事务', '工资福利支出', '100.00'), ('20102', '政协事务', '商品和服务支出', '2,000.50')])
         b.close_tab('基本支出预算')
 
     def test_2_refused_value_shows_the_message_and_keeps_the_old_one(self):
@@ -277,7 +277,7 @@ class ConsoleInBrowser(unittest.TestCase):
         self.assertIn('不是有效的浮点数值', box['text'])
         b.press('确定')
         self.assertIsNone(b.dialog())
-        self.assertEqual(b.grid()[0][TOTAL], '300')
+        self.assertEqual(b.grid()[0][TOTAL], '300.00')
 
     def test_3_closing_an_unsaved_bill_asks_and_the_answer_counts(self):
         b = self.b
@@ -412,11 +412,11 @@ class TwoPeopleInTwoBrowsers(unittest.TestCase):
         self.assertEqual(b.error(), '')
         self.assertIsNone(b.dialog())
         self.assertEqual(b.tabs(), ['基本支出预算'])
-        self.assertEqual(b.grid()[0][TOTAL], '4321')
+        self.assertEqual(b.grid()[0][TOTAL], '4,321.00')
         # The first person's page still shows its own question and window only.
         self.assertIsNotNone(a.dialog())
         self.assertEqual(a.tabs(), ['基本支出预算'])
-        self.assertEqual(a.grid()[0][TOTAL], '77')
+        self.assertEqual(a.grid()[0][TOTAL], '77.00')
         a.press('否')
         self.assertIsNone(a.dialog())
         self.assertEqual(a.tabs(), [])

@@ -29,6 +29,8 @@
 #include "sweep_basedata.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/core/format.h"
+#include "platform/billdesign/billshown.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 #include "platform/formkit.h"
@@ -47,7 +49,6 @@ const std::set<std::string> kKnownFailures = {
     "行业调控资金指标录入",  // 保存：the units' amounts exceed the total
     "财政对账表",  // 增行：lines come from the reconciliation, not typed
     "人事基本信息",  // 保存：an identity-card number of the right length
-    "收款单",  // 保存：汇率 not defaulted
     "退货单",  // 修改后保存：its lines are gone after 修改
     "期初应付款单",  // 新增：no period-set row of the module on a fresh database
     "付款单",  // 保存：预付科目
@@ -311,6 +312,60 @@ private:
             if (shown.find(code) != std::string::npos) Fail(stage, fmt::format("bill show 显示了内部字段 {}", code));
         for (const char* code : {"data-field=\"RwID\"", "data-field=\"RwVrsn\"", "data-field=\"BillTag\""})
             if (page.find(code) != std::string::npos) Fail(stage, fmt::format("网页显示了内部字段 {}", code));
+        CheckTexts(stage, page);
+    }
+
+    // Every field reads as a person reads it, in the head and in the lines'
+    // grid alike: a reference by its code and name (its row ID never beside
+    // them, an empty one never 0), an amount in its column's decimals with
+    // thousands separators, a flag as 是/否 (a check box on the page), a
+    // date without a time.
+    void CheckTexts(const std::string& stage, const std::string& page) {
+        platform::TBizModel& m = Model();
+        auto check = [&](platform::TK8CtrlColumnSet& cs, const std::string& text, const std::string& where) {
+            const platform::TQELDBColumnLabel& c = cs.ColumnLabel();
+            const platform::Variant value = cs.Value();
+            const std::string field = where + "“" + platform::Trim(c.Caption()) + "”";
+            if (c.RefTableID() && c.RefColumnID() == platform::bcRwID && !cs.TakesChoices() && c.LinkGroup()) {
+                platform::TK8CtrlColumnSets& sets = cs.Owner();
+                for (platform::TK8CtrlColumnSet* part : {sets.CodePart(c.LinkGroup()), sets.NamePart(c.LinkGroup())})
+                    if (part && part != &cs && platform::BillFieldShown(*part))
+                        Fail(stage, fmt::format("{}显示了引用的行ID（{}）", field, text));
+            }
+            if (c.RefTableID() && !cs.TakesChoices() && platform::Trim(text) == "0")
+                Fail(stage, fmt::format("{}没有引用却显示 0", field));
+            if (const int decimals = platform::BillFieldDecimals(cs); decimals >= 0 && !value.IsNull() &&
+                text != platform::FormatOperationStr(platform::FloatToStrF(value.AsDouble(), platform::ffFixed, 15, decimals), decimals))
+                Fail(stage, fmt::format("{}的金额“{}”不是它的格式", field, text));
+            if (platform::BillFieldIsFlag(cs) && text != "是" && text != "否" && !text.empty())
+                Fail(stage, fmt::format("{}是标志，却显示“{}”", field, text));
+            if (cs.DataType() == platform::dtDateTime && text.find(" 00:00:00") != std::string::npos)
+                Fail(stage, fmt::format("{}的日期带着时间“{}”", field, text));
+        };
+        platform::TK8CtrlColumnSets& head = m.GetMasterCtrlColumnSets();
+        for (int i = 0; i < head.Count(); ++i)
+            if (platform::BillFieldShown(head.Items(i))) check(head.Items(i), platform::BillFieldText(head.Items(i)), "表头");
+        if (!m.BillDataObj().DetailLabel()) return;
+        platform::TK8CtrlColumnSets& d = m.GetDetailCtrlColumnSets();
+        platform::TK8GridView& g = frame_->View()->Grid();
+        std::vector<platform::TK8CtrlColumnSet*> cols;
+        for (int i = 0; i < d.Count(); ++i)
+            if (platform::BillFieldShown(d.Items(i))) cols.push_back(&d.Items(i));
+        if (int(cols.size()) + 1 != g.ColCount()) Fail(stage, "明细表格的列不是显示的字段");
+        const int keep = d.CurrentIndex();
+        bool flags = false;
+        for (int r = g.FixedRows(); r < g.RowCount(); ++r) {
+            d.SetIndexSilently(r - g.FixedRows());
+            for (size_t k = 0; k < cols.size(); ++k) {
+                check(*cols[k], g.Cells(int(k) + 1, r), fmt::format("第 {} 行", r));
+                flags = flags || (platform::BillFieldIsFlag(*cols[k]) && !g.Cells(int(k) + 1, r).empty());
+            }
+        }
+        d.SetIndexSilently(keep);
+        // The page shows a line's flags as check boxes.
+        if (flags && page.find("<td data-c=") != std::string::npos &&
+            page.find("><input type=\"checkbox\" disabled") == std::string::npos)
+            Fail(stage, "网页的明细表格没有把标志显示为复选框");
     }
 
     // A base-data list the bill refers to gets one row, as a person keeps
