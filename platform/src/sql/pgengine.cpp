@@ -203,7 +203,9 @@ std::string PgErrorInOwnWords(PGconn* conn, PGresult* result, std::string_view s
         // The whole-number types and decimal(p,s) named as the servers name them.
         const std::string detail = PgField(result, PG_DIAG_MESSAGE_DETAIL);
         int precision = 0, scale = 0;
-        if (primary.starts_with("integer out of range")) said = "数值超出 INT 的范围";
+        // A value written to a column: the column's range.
+        if (doing != "读取数据时") said = fmt::format("数值超出{}的范围", where.empty() ? "列的类型" : where);
+        else if (primary.starts_with("integer out of range")) said = "数值超出 INT 的范围";
         else if (primary.starts_with("bigint out of range")) said = "数值超出 BIGINT 的范围";
         else if (primary.starts_with("smallint out of range")) said = "数值超出 SMALLINT 的范围";
         else if (std::sscanf(detail.c_str(), "A field with precision %d, scale %d", &precision, &scale) == 2)
@@ -1157,6 +1159,11 @@ CREATE OR REPLACE FUNCTION k8_concat(a text, b text) RETURNS text LANGUAGE sql I
 $$ SELECT CASE WHEN a IS NULL AND b IS NULL THEN NULL ELSE concat(a, b) END $$;
 CREATE OR REPLACE FUNCTION instr(s text, t text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT strpos(s, t) $$;
 CREATE OR REPLACE FUNCTION round(n double precision, d integer) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT round(CAST(n AS numeric), d) $$;
+-- A whole number rounds exactly, also beyond 64 bits (Oracle's numbers hold it).
+CREATE OR REPLACE FUNCTION round(n bigint, d integer) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT round(CAST(n AS numeric), d) $$;
+CREATE OR REPLACE FUNCTION round(n integer, d integer) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT round(CAST(n AS numeric), d) $$;
 CREATE OR REPLACE FUNCTION substr(d timestamp, f integer, n integer) RETURNS text LANGUAGE sql IMMUTABLE AS
   $$ SELECT substr(to_char(d, 'YYYY-MM-DD HH24:MI:SS'), f, n) $$;

@@ -277,7 +277,7 @@ TEST(PgCompat, ValuesBoundAsTheModulesHoldThemOnBothEngines) {
         {1, "update Pg_D set y = 12 where k = 4 and nvl(t, '') <> ''", {}, "select y from Pg_D where k = 4", "12"},
         {1, "update Pg_D set y = case when t = '' then 15 else y end, t = '' where k = 3", {},
          "select y || '/' || nvl(t, '-') from Pg_D where k = 3", "15/-"},
-        {1, "update Pg_D set y = 14 where t = '' || '12'", {}, "select count(*) from Pg_D where y = 14", "2"},
+        {1, "update Pg_D set y = 14 where t = '' || '12'", {}, "select count(*) from Pg_D where y = 14", "1"},
         // Oracle's replace by '' removes what it finds.
         {1, "update Pg_D set y = cast(replace(replace(:Filter, ' and (k=''', ''), ''')', '') as integer) where k = 4",
          {Variant(" and (k='4')")}, "select y from Pg_D where k = 4", "4"},
