@@ -2526,6 +2526,33 @@ void PgReplace(Tokens& t, size_t from, size_t toInclusive, const std::string& te
     t.insert(t.begin() + static_cast<ptrdiff_t>(from), repl.begin(), repl.end());
 }
 
+// nvl(column, 0): both servers answer in the column's type, so a text
+// column gives the text '0' when empty; the server finds no common type of
+// a text and a number. A whole-number literal after a column is written as
+// a literal of no type, which the server reads in the column's type.
+void PgNvlWholeNumberAfterColumn(Tokens& t, const std::vector<Range>& args) {
+    if (args.size() != 2) return;
+    std::vector<size_t> col, num;
+    for (size_t k = args[0].first; k < args[0].second; ++k)
+        if (t[k].Significant()) col.push_back(k);
+    for (size_t k = args[1].first; k < args[1].second; ++k)
+        if (t[k].Significant()) num.push_back(k);
+    if (col.empty() || col.size() % 2 == 0 || num.empty() || num.size() > 2) return;
+    for (size_t c = 0; c < col.size(); ++c) {
+        const Token& tok = t[col[c]];
+        const bool name = (tok.Kind == TokKind::Word && !IsKeyword(tok) && !tok.IsWord("NULL")) ||
+                          tok.Kind == TokKind::QuotedIdent;
+        if (c % 2 == 0 ? !name : !tok.IsOp(".")) return;
+    }
+    const Token& n = t[num.back()];
+    if (n.Kind != TokKind::Number || n.Text.find_first_not_of("0123456789") != std::string::npos) return;
+    if (num.size() == 2 && !t[num[0]].IsOp("-") && !t[num[0]].IsOp("+")) return;
+    const std::string literal = "'" + (num.size() == 2 ? t[num[0]].Text : std::string()) + n.Text + "'";
+    const size_t first = num.front(), last = num.back();
+    t.erase(t.begin() + static_cast<ptrdiff_t>(first), t.begin() + static_cast<ptrdiff_t>(last) + 1);
+    t.insert(t.begin() + static_cast<ptrdiff_t>(first), Token{TokKind::String, literal});
+}
+
 // The calls of both dialects the server writes otherwise.
 void PgCalls(Tokens& t, int sqlType) {
     static const std::initializer_list<std::string_view> kDateParts = {
@@ -2551,11 +2578,14 @@ void PgCalls(Tokens& t, int sqlType) {
         const std::vector<Range> args = PgCallArgs(t, open, close);
         const auto arg = [&](size_t k) { return RangeText(t, args[k].first, args[k].second); };
         if (tok.IsWord("ISNULL") && args.size() == 2) {
-            tok.Text = "coalesce";
+            PgNvlWholeNumberAfterColumn(t, args);
+            t[i].Text = "coalesce";
         } else if (tok.IsWord("IFNULL")) {
-            tok.Text = "coalesce";
+            PgNvlWholeNumberAfterColumn(t, args);
+            t[i].Text = "coalesce";
         } else if (tok.IsWord("NVL")) {
-            tok.Text = sqlType == stOracle ? "k8_nvl" : "coalesce";
+            PgNvlWholeNumberAfterColumn(t, args);
+            t[i].Text = sqlType == stOracle ? "k8_nvl" : "coalesce";
         } else if (tok.IsWord("NVL2")) {
             tok.Text = "k8_nvl2";
         } else if (sqlType == stOracle && tok.IsWord("REPLACE") && (args.size() == 2 || args.size() == 3)) {

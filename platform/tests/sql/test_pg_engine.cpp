@@ -278,6 +278,9 @@ TEST(PgCompat, ValuesBoundAsTheModulesHoldThemOnBothEngines) {
         {1, "update Pg_D set y = case when t = '' then 15 else y end, t = '' where k = 3", {},
          "select y || '/' || nvl(t, '-') from Pg_D where k = 3", "15/-"},
         {1, "update Pg_D set y = 14 where t = '' || '12'", {}, "select count(*) from Pg_D where y = 14", "1"},
+        // nvl of a text column and a whole number answers a text.
+        {1, "update Pg_D set y = 16 where k = 3", {}, "select nvl(t, 0) || '/' || nvl(Pg_D.t, -1) from Pg_D where k = 3",
+         "0/-1"},
         // Oracle's replace by '' removes what it finds.
         {1, "update Pg_D set y = cast(replace(replace(:Filter, ' and (k=''', ''), ''')', '') as integer) where k = 4",
          {Variant(" and (k='4')")}, "select y from Pg_D where k = 4", "4"},
