@@ -29,6 +29,8 @@
 #include "platform/remote/service.h"
 #include "platform/testing/fixture.h"
 
+#include "BenchCashFlow.h"
+
 namespace {
 
 // The allocator settings of the shell (a long-running process): freed
@@ -56,75 +58,15 @@ double PeakMemoryMB() {
     return 0;
 }
 
-struct BenchEntry {
-    int KMID;
-    double Debit;
-    double Credit;
-};
-// The five kinds, one after the other.
-const std::vector<std::vector<BenchEntry>> kKinds = {
-    {{2, 100, 0}, {1, 0, 100}},
-    {{7, 100, 0}, {1, 0, 120}, {8, 0, -20}},
-    {{3, 50, 0}, {1, 100, 0}, {4, 0, 120}, {5, 0, 30}},
-    {{6, 80, 0}, {1, 20, 0}, {4, 0, 60}, {2, 0, 40}},
-    {{1, 30, 0}, {3, 0, 30}},
-};
-
 // The automatic run's count; CASHFLOW_AUTORUN_VOUCHERS sets another.
 const int kAutoRunVouchers = [] {
     const char* text = std::getenv("CASHFLOW_AUTORUN_VOUCHERS");
     return text ? std::max(5, std::atoi(text)) : 50000;
 }();
 
-// The cash-flow service as the server runs it: the built-in answer on the
-// login database, the request streamed there and back. (The tests' fake
-// service also keeps a copy of every job it is sent, which is no part of
-// the path measured here.)
-class TCashFlowServerStandIn : public platform::IQELService {
-public:
-    void ExecuteJob(platform::TQELJob& job, const platform::TQELRequestInfo& request) override {
-        if (!platform::AnswerBuiltIn(job, request)) throw platform::EQELException("没有这个作业的回答。");
-    }
-    void ExecuteSimpleCall(platform::TQELSimpleCallContext& call) override {
-        if (!platform::AnswerBuiltIn(call)) throw platform::EQELException("没有这个调用的回答。");
-    }
-};
-
-struct CashFlowLedger {
-    platform::testing::TTestSession session;
-    platform::TBaseDataPicker picker;
-    TCashFlowServerStandIn server;
-    std::optional<platform::TQELServiceRegistration> registration;
-    explicit CashFlowLedger(int vouchers = kVouchers) {
-        auto& db = *session.Database();
-        db.ExecScript(
-            "insert into Sys_OrgUnit (RwID, StdCode, StdName) values (1, '001', '本单位');"
-            "insert into JC_PzGroup (RwID, PzGroupID, PzGroupName, ViewOrder) values (1, '记', '记账凭证', 1);"
-            "insert into JC_KM (RwID, StdCode, StdName, XJLLSX, JFXJXMID, DFXJXMID, TSXJXMID) values"
-            " (1, '1001', '库存现金', 0, 0, 0, 0), (2, '1002', '银行存款', 0, 0, 0, 0), (3, '1122', '应收账款', 1, 7, 9, 31),"
-            " (4, '6001', '主营业务收入', 1, 0, 9, 31), (5, '2221', '应交税费', 1, 8, 9, 31), (6, '1601', '固定资产', 2, 12, 0, 0),"
-            " (7, '6602', '管理费用', 1, 8, 0, 31), (8, '2241', '其他应付款', 1, 8, 9, 31);"
-            "insert into JC_XJXM (RwID, StdCode, StdName, XMKind, ViewOrder, Direction) values"
-            " (7, '01', '销售商品、提供劳务收到的现金', 0, 1, 1), (9, '03', '收到的其他与经营活动有关的现金', 0, 3, 1),"
-            " (8, '10', '支付的其他与经营活动有关的现金', 0, 10, -1), (12, '30', '购建固定资产支付的现金', 1, 30, -1),"
-            " (56, '56', '现金及现金等价物净增加额', 4, 56, 1), (31, '61', '经营性应收项目的减少', 5, 61, 1),"
-            " (75, '75', '经营活动产生的现金流量净额', 5, 75, 1), (83, '83', '现金及现金等价物净增加额', 7, 83, 1);");
-        platform::TSqlDatabase::Transaction tx(db);
-        int itemID = 0;
-        for (int v = 1; v <= vouchers; ++v) {
-            db.Execute("insert into ZW_AcctVchr (RwID, ZTYear, Period, VchrDate, PzGroupID, Number, PostMask) values (?, 2026, 3, ?, 1, ?, 1)",
-                       {platform::Variant(int64_t(v)), platform::Variant(fmt::format("2026-03-{:02}", v % 28 + 1)),
-                        platform::Variant(int64_t(v))});
-            int order = 0;
-            for (const BenchEntry& e : kKinds[size_t(v % 5)])
-                db.Execute("insert into ZW_AcctVchrItem (RwID, MstrID, KMID, Digest, Debit, Credit, OrderID) values (?, ?, ?, '摘要', ?, ?, ?)",
-                           {platform::Variant(int64_t(++itemID)), platform::Variant(int64_t(v)), platform::Variant(int64_t(e.KMID)),
-                            platform::Variant(e.Debit), platform::Variant(e.Credit), platform::Variant(int64_t(++order))});
-        }
-        tx.Commit();
-        session.Login(platform::EncodeDate(2026, 3, 31));
-        registration.emplace(platform::cashflow_jobs::XJLLServiceID, server);
-    }
+// The ledger in memory.
+struct CashFlowLedger : bench::TCashFlowLedger {
+    explicit CashFlowLedger(int vouchers = kVouchers) : bench::TCashFlowLedger(nullptr, vouchers) {}
 };
 
 void BM_ReadAndOffsetVouchers(benchmark::State& state) {
@@ -133,16 +75,7 @@ void BM_ReadAndOffsetVouchers(benchmark::State& state) {
     double peak = 0;
     for (auto _ : state) {
         ResetPeakMemory();
-        cashflow_client::TPZReader reader;
-        reader.SetK8EnvObject(nullptr, &ledger.session.Context());
-        reader.IsByPeriod = true;
-        reader.FromPeriod = reader.ToPeriod = 3;
-        if (!reader.Read()) throw std::runtime_error(reader.Message);
-        cashflow_client::TMultiPZs multi;
-        multi.SetK8EnvObject(nullptr, &ledger.session.Context());
-        multi.LoadPZList(3, 3);
-        if (!multi.SplitAll()) throw std::runtime_error("抵减失败");
-        benchmark::DoNotOptimize(multi.GetCount());
+        benchmark::DoNotOptimize(bench::ReadAndOffset(ledger.session->Context()));
         peak = std::max(peak, PeakMemoryMB());
     }
     state.counters["vouchers/s"] = benchmark::Counter(double(state.iterations()) * vouchers, benchmark::Counter::kIsRate);
@@ -171,11 +104,10 @@ void BM_RawSqliteInsertsOfTheSameRows(benchmark::State& state) {
                                                table, kColumns).c_str(), -1, &stmt, nullptr);
             stmts.push_back(stmt);
         }
-        static const int kRowsPerKind[5][3] = {{0, 0, 0}, {2, 0, 0}, {3, 3, 0}, {2, 2, 4}, {1, 0, 0}};
         for (int v = 1; v <= vouchers; ++v) {
             const std::string date = fmt::format("2026-03-{:02}", v % 28 + 1);
             for (int t = 0; t < 3; ++t)
-                for (int r = 0; r < kRowsPerKind[v % 5][t]; ++r) {
+                for (int r = 0; r < bench::kWorkRowsPerKind[v % 5][t]; ++r) {
                     sqlite3_stmt* stmt = stmts[size_t(t)];
                     sqlite3_bind_int(stmt, 1, v);
                     sqlite3_bind_int(stmt, 2, v * 10 + r);
@@ -205,7 +137,7 @@ void BM_AutomaticRunEndToEnd(benchmark::State& state) {
     const int vouchers = int(state.range(0));
     CashFlowLedger ledger(vouchers);
     double peak = 0;
-    platform::TK8UIContext* context = &ledger.session.Context();
+    platform::TK8UIContext* context = &ledger.session->Context();
     for (auto _ : state) {
         ResetPeakMemory();
         cashflow_client::TPZReader reader;

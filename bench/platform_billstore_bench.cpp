@@ -17,6 +17,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/sql/sqldb.h"
 
+#include "BenchSetup.h"
+
 using namespace platform;
 
 namespace {
@@ -26,33 +28,8 @@ namespace {
 
 constexpr int kExprRows = 100000;
 
-constexpr uint32_t tblHead = 0x7D100;
-constexpr uint32_t tblItem = 0x7D101;
-constexpr TQELTableLabelData kHead = {"BB_Head", "表头", tblHead, 0, 0, 0x7D110001, 0, tkBill, 4, 0};
-constexpr TQELColumnLabelData kHeadColumns[] = {
-    {"RwID", "", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
-    {"RwVrsn", "", "", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
-    {"BillCode", "", "''", "", 0, 0, 0, 6, 30, 0, 0, dtString, 0x14, {}},
-    {"BillTag", "", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
-    {"Remark", "", "''", "", 0, 0, 0, 20, 100, 0, 0, dtString, 0x10, {}},
-};
-constexpr TQELTableLabelData kItem = {"BB_Item", "明细", tblItem, 0, 0, 0x7D110003, 0, tkOther, 4, 0};
-constexpr TQELColumnLabelData kItemColumns[] = {
-    {"RwID", "", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
-    {"MstrID", "", "0", "", tblHead, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
-    {"YSYear", "", "0", "", 0, 0, 0, 20, 0, 0, 0, dtInteger, 0x10, {}},
-    {"BJDWID", "", "0", "", 0, 0, 0, 21, 0, 0, 0, dtInteger, 0x10, {}},
-    {"Kind", "", "''", "", 0, 0, 0, 22, 20, 0, 0, dtString, 0x10, {}},
-    {"Summary", "", "''", "", 0, 0, 0, 23, 60, 0, 0, dtString, 0x10, {}},
-    {"Amount", "", "0", "", 0, 0, 0, 24, 0, 2, 0, dtCurrency, 0x10, {}},
-};
-constexpr TQELTableDef kDefs[] = {{&kHead, kHeadColumns}, {&kItem, kItemColumns}};
-const TTableCatalogueRegistrar kRegistrar(kDefs, 1);
-
-class TBenchBill : public TBillBusinessModel {
-public:
-    K8_BILLMODEL(TBenchBill, 0x7D120001, 9801);
-};
+using bench::FillBill;
+using bench::TBenchBill;
 
 struct TBenchEnv {
     std::shared_ptr<TSqlDatabase> db;
@@ -60,39 +37,17 @@ struct TBenchEnv {
     TBillFormat format;
     TBenchEnv() {
         db = TSqlDatabase::Open(":memory:");
-        db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL) values (1, '001', '本单位', '|1|', 1)");
+        bench::AddBenchUnit(*db);
         SetCurrentUIContext(std::make_unique<TK8UIContext>(db))->Login(EncodeDate(2026, 3, 15), 1);
         store = std::make_unique<TLocalServices>(db);
         store->Install<TK8BillStoreService>();
-        format.StdCode = "01";
-        format.BillName = "性能";
-        format.ModelID = 9801;
-        format.MasterTableID = tblHead;
-        format.DetialTableID = tblItem;
-        format.TableRelation = 1;
-        SaveBillFormat(format);
+        format = bench::SaveBenchFormat();
     }
 };
 
 TBenchEnv& Env() {
     static TBenchEnv env;
     return env;
-}
-
-void FillBill(TBizModel& m, int details) {
-    m.Add();
-    m.GetMasterCtrlColumnSets().FieldByName("Remark").SetAsString("性能测试单据");
-    m.BeginUpdate();
-    m.InsertItem(0, -1, details);
-    m.EndUpdate();
-    for (int i = 0; i < details; ++i) {
-        auto& row = m.BillDataObj().DetailItem(i);
-        row.FieldByName("YSYear").SetAsInteger(2026);
-        row.FieldByName("BJDWID").SetAsInteger(i % 50);
-        row.FieldByName("Kind").SetAsString(i % 2 ? "a" : "b");
-        row.FieldByName("Summary").SetAsString(fmt::format("第 {} 行的摘要", i));
-        row.FieldByName("Amount").SetAsFloat(i * 1.25);
-    }
 }
 
 void BM_BillStoreSaveAndReload(benchmark::State& state) {

@@ -36,6 +36,8 @@
 #include "platform/screens/gridview.h"
 #include "platform/sql/sqldb.h"
 
+#include "BenchSetup.h"
+
 using namespace platform;
 
 namespace {
@@ -45,45 +47,8 @@ namespace {
 constexpr int kDetails = 1000;
 constexpr int kQueryRows = 100000;
 
-constexpr uint32_t tblHead = 0x7D100;
-constexpr uint32_t tblItem = 0x7D101;
-constexpr TQELTableLabelData kHead = {"BB_Head", "表头", tblHead, 0, 0, 0x7D110001, 0, tkBill, 4, 0};
-constexpr TQELColumnLabelData kHeadColumns[] = {
-    {"RwID", "", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
-    {"RwVrsn", "", "", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
-    {"BillCode", "", "''", "", 0, 0, 0, 6, 30, 0, 0, dtString, 0x14, {}},
-    {"BillTag", "", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
-    {"Remark", "", "''", "", 0, 0, 0, 20, 100, 0, 0, dtString, 0x10, {}},
-};
-constexpr TQELTableLabelData kItem = {"BB_Item", "明细", tblItem, 0, 0, 0x7D110003, 0, tkOther, 4, 0};
-constexpr TQELColumnLabelData kItemColumns[] = {
-    {"RwID", "", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
-    {"MstrID", "", "0", "", tblHead, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
-    {"YSYear", "", "0", "", 0, 0, 0, 20, 0, 0, 0, dtInteger, 0x10, {}},
-    {"BJDWID", "", "0", "", 0, 0, 0, 21, 0, 0, 0, dtInteger, 0x10, {}},
-    {"Kind", "", "''", "", 0, 0, 0, 22, 20, 0, 0, dtString, 0x10, {}},
-    {"Summary", "", "''", "", 0, 0, 0, 23, 60, 0, 0, dtString, 0x10, {}},
-    {"Amount", "", "0", "", 0, 0, 0, 24, 0, 2, 0, dtCurrency, 0x10, {}},
-};
-constexpr TQELTableDef kDefs[] = {{&kHead, kHeadColumns}, {&kItem, kItemColumns}};
-const TTableCatalogueRegistrar kRegistrar(kDefs, 1);
-
-class TBenchBill : public TBillBusinessModel {
-public:
-    K8_BILLMODEL(TBenchBill, 0x7D120001, 9801);
-};
-
-// Runs one statement on the server's own database.
-void OnServer(const std::string& url, const std::string& sql) {
-    PGconn* c = PQconnectdb(url.c_str());
-    PQclear(PQexec(c, sql.c_str()));
-    PQfinish(c);
-}
-
-std::string WithDatabase(const std::string& url, const std::string& name) {
-    const size_t slash = url.find('/', url.find("://") + 3);
-    return url.substr(0, slash + 1) + name;
-}
+using bench::FillBill;
+using bench::TBenchBill;
 
 // One database of each engine, logged in, with the bill store and the
 // query rows.
@@ -96,57 +61,20 @@ struct TEngine {
 };
 
 struct TEngines {
-    std::string Server;  // the test server, "" when none
-    std::string ServerDb;
-    std::filesystem::path Folder;
+    bench::TBenchDatabases Databases;
     std::map<int, TEngine> Open;
 
-    TEngines() {
-        const char* url = std::getenv("K8_TEST_POSTGRES_URL");
-        Server = url ? url : "";
-        char folder[] = "/tmp/k8pgbench-XXXXXX";
-        Folder = mkdtemp(folder);
-    }
-    ~TEngines() {
-        Open.clear();
-        if (!ServerDb.empty()) OnServer(Server, "DROP DATABASE IF EXISTS " + ServerDb + " WITH (FORCE)");
-        std::error_code ec;
-        std::filesystem::remove_all(Folder, ec);
-    }
+    ~TEngines() { Open.clear(); }
 
     TEngine* Get(int engine) {
         auto it = Open.find(engine);
         if (it != Open.end()) return &it->second;
+        if (engine == 1 && !Databases.HasServer()) return nullptr;
         TEngine e;
-        if (engine == 1) {
-            if (Server.empty()) return nullptr;
-            ServerDb = fmt::format("k8bench_{}", ::getpid());
-            OnServer(Server, "CREATE DATABASE " + ServerDb + " TEMPLATE template0 ENCODING 'UTF8'");
-            e.Url = WithDatabase(Server, ServerDb);
-        } else {
-            e.Url = (Folder / "bench.db").string();
-        }
+        e.Url = Databases.Make(engine, "bench");
         e.Db = TSqlDatabase::Open(e.Url);
-        e.Db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL) values (1, '001', '本单位', '|1|', 1)");
-        e.Db->ExecScript("create table q_rows (Year INTEGER, Dept VARCHAR(10), Code VARCHAR(20), BillDate DATETIME, "
-                         "Amount CURRENCY REAL, Qty REAL)");
-        {
-            TSqlDatabase::Transaction tx(*e.Db);
-            TSqlStatement st = e.Db->Prepare("insert into q_rows values (?, ?, ?, ?, ?, ?)");
-            TSqlParams values(6);
-            uint32_t seed = 12345;
-            for (int i = 0; i < kQueryRows; ++i) {
-                seed = seed * 1103515245u + 12345u;
-                values[0] = Variant(int32_t(2020 + int(seed >> 16) % 5));
-                values[1] = Variant("D" + std::to_string((seed >> 8) % 40));
-                values[2] = Variant("B" + std::to_string(i));
-                values[3] = Variant(fmt::format("2024-05-{:02} 00:00:00", 10 + i % 18));
-                values[4] = Variant(double(seed % 10000000) / 100);
-                values[5] = Variant(double(i % 97) / 4);
-                st.Execute(values);
-            }
-            tx.Commit();
-        }
+        bench::AddBenchUnit(*e.Db);
+        bench::MakeQueryRows(*e.Db, kQueryRows);
         return &Open.emplace(engine, std::move(e)).first->second;
     }
 };
@@ -172,31 +100,9 @@ TEngine* LogIn(benchmark::State& state) {
         e->Store = std::make_unique<TLocalServices>(e->Db);
         e->Store->Install<TK8BillStoreService>();
     }
-    e->Format.StdCode = "01";
-    e->Format.BillName = "性能";
-    e->Format.ModelID = 9801;
-    e->Format.MasterTableID = tblHead;
-    e->Format.DetialTableID = tblItem;
-    e->Format.TableRelation = 1;
-    if (!e->FormatSaved) SaveBillFormat(e->Format);
+    if (!e->FormatSaved) e->Format = bench::SaveBenchFormat();
     e->FormatSaved = true;
     return e;
-}
-
-void FillBill(TBizModel& m, int details) {
-    m.Add();
-    m.GetMasterCtrlColumnSets().FieldByName("Remark").SetAsString("性能测试单据");
-    m.BeginUpdate();
-    m.InsertItem(0, -1, details);
-    m.EndUpdate();
-    for (int i = 0; i < details; ++i) {
-        auto& row = m.BillDataObj().DetailItem(i);
-        row.FieldByName("YSYear").SetAsInteger(2026);
-        row.FieldByName("BJDWID").SetAsInteger(i % 50);
-        row.FieldByName("Kind").SetAsString(i % 2 ? "a" : "b");
-        row.FieldByName("Summary").SetAsString(fmt::format("第 {} 行的摘要", i));
-        row.FieldByName("Amount").SetAsFloat(i * 1.25);
-    }
 }
 
 void BM_BillSaveAndReload(benchmark::State& state) {

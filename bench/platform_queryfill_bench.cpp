@@ -22,6 +22,8 @@
 #include "platform/screens/gridview.h"
 #include "platform/sheet/workbook.h"
 
+#include "BenchSetup.h"
+
 using namespace platform;
 
 namespace {
@@ -33,23 +35,7 @@ std::shared_ptr<TSqlDatabase> QueryDatabase(int rows) {
     auto& db = dbs[rows];
     if (db) return db;
     db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
-    db->ExecScript("create table q_rows (Year INTEGER, Dept VARCHAR(10), Code VARCHAR(20), BillDate DATETIME, "
-                   "Amount CURRENCY REAL, Qty REAL)");
-    TSqlDatabase::Transaction tx(*db);
-    TSqlStatement st = db->Prepare("insert into q_rows values (?, ?, ?, ?, ?, ?)");
-    TSqlParams values(6);
-    uint32_t seed = 12345;
-    for (int i = 0; i < rows; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        values[0] = Variant(int32_t(2020 + int(seed >> 16) % 5));
-        values[1] = Variant("D" + std::to_string((seed >> 8) % 40));
-        values[2] = Variant("B" + std::to_string(i));
-        values[3] = Variant(fmt::format("2024-05-{:02} 00:00:00", 10 + i % 18));
-        values[4] = Variant(double(seed % 10000000) / 100);
-        values[5] = Variant(double(i % 97) / 4);
-        st.Execute(values);
-    }
-    tx.Commit();
+    bench::MakeQueryRows(*db, rows);
     return db;
 }
 

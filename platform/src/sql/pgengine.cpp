@@ -93,6 +93,29 @@ std::string PgQuoted(const std::string& text) {
     return close != std::string::npos ? text.substr(open + 1, close - open - 1) : std::string();
 }
 
+// The column an UPDATE's value at a character position (1-based, as the
+// server counts) is written to: "table.column", "" when not found.
+std::string PgUpdatedColumn(std::string_view sql, const std::string& position) {
+    const int at = std::atoi(position.c_str());
+    if (at <= 0) return {};
+    size_t byte = 0;
+    for (int chars = 0; byte < sql.size(); ++byte)
+        if ((static_cast<unsigned char>(sql[byte]) & 0xC0) != 0x80 && ++chars == at) break;
+    const std::vector<Token> tokens = Tokenize(sql);
+    size_t offset = 0, valueAt = std::string::npos;
+    std::vector<size_t> sig;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (offset <= byte && byte < offset + tokens[i].Text.size()) valueAt = sig.size();
+        if (tokens[i].Significant()) sig.push_back(i);
+        offset += tokens[i].Text.size();
+    }
+    if (sig.size() < 2 || !tokens[sig[0]].IsWord("UPDATE") || valueAt == std::string::npos || valueAt < 2) return {};
+    if (!tokens[sig[valueAt - 1]].IsOp("=")) return {};
+    const Token& column = tokens[sig[valueAt - 2]];
+    if (column.Kind != TokKind::Word && column.Kind != TokKind::QuotedIdent) return {};
+    return tokens[sig[1]].Text + "." + column.Text;
+}
+
 }  // namespace
 
 std::string PgServerLogPath() {
@@ -146,8 +169,17 @@ std::string PgErrorInOwnWords(PGconn* conn, PGresult* result, std::string_view s
         const size_t typeAt = primary.find("for type ");
         std::string type = typeAt == std::string::npos ? std::string() : primary.substr(typeAt + 9);
         if (const size_t colon = type.find(':'); colon != std::string::npos) type.resize(colon);
-        if (code != "22P02" || type.starts_with("timestamp") || type == "date")
-            return fmt::format("'{}' 不是日期，不能写入日期列", value);
+        if (code != "22P02" || type.starts_with("timestamp") || type == "date") {
+            // An UPDATE names the column as the embedded engine does.
+            const std::string target = PgUpdatedColumn(sql, PgField(result, PG_DIAG_STATEMENT_POSITION));
+            std::string shown = value;
+            if (shown.empty() && code == "22008") {
+                // "date/time field value out of range: "2024-13-01"": the value after the colon
+                const size_t colon = primary.rfind(": ");
+                shown = colon == std::string::npos ? std::string() : PgQuoted(primary.substr(colon));
+            }
+            return fmt::format("{}'{}' 不是日期，不能写入日期列", target.empty() ? "" : target + ": ", shown);
+        }
         if (type == "integer" || type == "bigint" || type == "smallint" || type == "numeric" || type == "double precision")
             return fmt::format("cast: '{}' 不能转换为 {}", value,
                                type == "numeric" ? "DECIMAL" : type == "double precision" ? "FLOAT" : UpperCase(type));
@@ -168,7 +200,19 @@ std::string PgErrorInOwnWords(PGconn* conn, PGresult* result, std::string_view s
     } else if (code == "22001") {
         said = fmt::format("文字超出{}的长度", where.empty() ? "列" : where);
     } else if (code == "22003") {
-        said = fmt::format("数值超出{}的范围", where.empty() ? "列的类型" : where);
+        // The whole-number types and decimal(p,s) named as the servers name them.
+        const std::string detail = PgField(result, PG_DIAG_MESSAGE_DETAIL);
+        int precision = 0, scale = 0;
+        // A value written to a column: the column's range.
+        if (doing != "读取数据时") said = fmt::format("数值超出{}的范围", where.empty() ? "列的类型" : where);
+        else if (primary.starts_with("integer out of range")) said = "数值超出 INT 的范围";
+        else if (primary.starts_with("bigint out of range")) said = "数值超出 BIGINT 的范围";
+        else if (primary.starts_with("smallint out of range")) said = "数值超出 SMALLINT 的范围";
+        else if (std::sscanf(detail.c_str(), "A field with precision %d, scale %d", &precision, &scale) == 2)
+            said = fmt::format("数值超出 DECIMAL({},{}) 的精度", precision, scale);
+        else said = fmt::format("数值超出{}的范围", where.empty() ? "列的类型" : where);
+    } else if (code == "42804" && primary.find("is of type timestamp") != std::string::npos) {
+        said = fmt::format("{}的值不是日期，不能写入日期列", !where.empty() ? where : !value.empty() ? "列“" + value + "”" : "列");
     } else if (cls == "22") {
         said = "数据的值不能在数据库中使用（格式或范围不对）";
     } else if (code == "42883" || code == "42725") {
@@ -607,12 +651,20 @@ TSqlValueRef PgCell(PGresult* result, int row, int col, std::string& scratch) {
                     v.Kind = TSqlValueKind::Integer;
                     return v;
                 }
+                // A whole number beyond 64 bits keeps its every digit, as
+                // the embedded engine gives it: a text.
+                if (ec == std::errc::result_out_of_range) {
+                    v.Kind = TSqlValueKind::Text;
+                    v.Bytes = std::string_view(p, n);
+                    return v;
+                }
             }
             [[fallthrough]];
         case kPgFloat4:
         case kPgFloat8:
             v.Kind = TSqlValueKind::Float;
-            v.Float = std::strtod(p, nullptr);
+            if (const auto [end, ec] = std::from_chars(p, p + n, v.Float); ec != std::errc() || end != p + n)
+                v.Float = std::strtod(p, nullptr);
             return v;
         case kPgBytea: {
             size_t len = 0;
@@ -810,7 +862,20 @@ std::string PgColumnDef(const PgTokens& t, size_t b, size_t e, bool& serial) {
     return PgRender(t, name, name + 1) + " " + type + rest;
 }
 
-std::string PgCreateTable(const PgTokens& t) {
+// The name of a column as the server keeps it: an unquoted name folded to
+// lower case, a quoted one as written.
+std::string PgStoredName(const Token& name) {
+    if (name.Kind == TokKind::QuotedIdent && name.Text.size() >= 2) return name.Text.substr(1, name.Text.size() - 2);
+    std::string lower = name.Text;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return lower;
+}
+
+// CREATE [TEMP] TABLE [IF NOT EXISTS] name ( defs ): the statement for the
+// server, and in rowIdTrigger the trigger that numbers a row whose row id is
+// written as null (the embedded engine numbers such a row itself).
+std::string PgCreateTable(const PgTokens& t, std::string& rowIdTrigger) {
     // CREATE [TEMP] TABLE [IF NOT EXISTS] name ( defs ) [WITHOUT ROWID]
     size_t open = std::string::npos;
     for (size_t i = 0; i < t.size(); ++i)
@@ -835,16 +900,41 @@ std::string PgCreateTable(const PgTokens& t) {
     depth = 0;
     bool serial = false;
     std::vector<std::string> defs;
+    std::string rowIdColumn;
     for (size_t i = open + 1; i <= close; ++i) {
         if (t[i].IsOp("(")) ++depth;
         else if (t[i].IsOp(")") && depth > 0) --depth;
         else if ((t[i].IsOp(",") && depth == 0) || i == close) {
+            const bool before = serial;
             defs.push_back(PgColumnDef(t, start, i, serial));
+            if (serial && !before) {
+                size_t name = start;
+                while (name < i && !t[name].Significant()) ++name;
+                if (name < i) rowIdColumn = PgStoredName(t[name]);
+            }
             start = i + 1;
         }
     }
     for (size_t d = 0; d < defs.size(); ++d) out += (d ? "," : "") + defs[d];
     out += ")";
+    if (!rowIdColumn.empty()) {
+        // The table's name: the words between TABLE [IF NOT EXISTS] and "(".
+        size_t n = 0;
+        while (n < open && !t[n].IsWord("TABLE")) ++n;
+        n = PgNextSig(t, n);
+        if (n < open && t[n].IsWord("IF")) n = PgNextSig(t, PgNextSig(t, PgNextSig(t, n)));
+        std::string table;
+        for (size_t k = n; k < open; ++k)
+            if (t[k].Significant()) table += t[k].Text;
+        std::string quoted;
+        for (char c : rowIdColumn) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+        std::string literal;
+        for (char c : rowIdColumn) literal += c == '\'' ? std::string("''") : std::string(1, c);
+        rowIdTrigger = fmt::format(
+            "CREATE OR REPLACE TRIGGER k8_row_id BEFORE INSERT ON {} FOR EACH ROW WHEN (NEW.\"{}\" IS NULL) "
+            "EXECUTE FUNCTION k8_row_id_when_null('{}')",
+            table, quoted, literal);
+    }
     // Nothing after the definitions but the engine's own options.
     return out;
 }
@@ -866,7 +956,9 @@ std::vector<std::string> PgScriptStatements(std::string_view script) {
                 w = PgNextSig(st, w);
             if (w < st.size() && st[w].IsWord("TRIGGER")) continue;  // the date triggers: a timestamp keeps its form
             if (w < st.size() && st[w].IsWord("TABLE")) {
-                out.push_back(PgCreateTable(st));
+                std::string rowIdTrigger;
+                out.push_back(PgCreateTable(st, rowIdTrigger));
+                if (!rowIdTrigger.empty()) out.push_back(std::move(rowIdTrigger));
                 continue;
             }
             if (w < st.size() && st[w].IsWord("VIEW")) {
@@ -916,7 +1008,7 @@ std::vector<std::string> PgScriptStatements(std::string_view script) {
 
 namespace {
 
-constexpr int kPgCompatVersion = 8;
+constexpr int kPgCompatVersion = 9;
 
 constexpr std::string_view kPgCompat = R"SQL(
 CREATE OR REPLACE VIEW dual AS SELECT CAST('X' AS varchar(1)) AS dummy;
@@ -1068,6 +1160,11 @@ $$ SELECT CASE WHEN a IS NULL AND b IS NULL THEN NULL ELSE concat(a, b) END $$;
 CREATE OR REPLACE FUNCTION instr(s text, t text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT strpos(s, t) $$;
 CREATE OR REPLACE FUNCTION round(n double precision, d integer) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT round(CAST(n AS numeric), d) $$;
+-- A whole number rounds exactly, also beyond 64 bits (Oracle's numbers hold it).
+CREATE OR REPLACE FUNCTION round(n bigint, d integer) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT round(CAST(n AS numeric), d) $$;
+CREATE OR REPLACE FUNCTION round(n integer, d integer) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT round(CAST(n AS numeric), d) $$;
 CREATE OR REPLACE FUNCTION substr(d timestamp, f integer, n integer) RETURNS text LANGUAGE sql IMMUTABLE AS
   $$ SELECT substr(to_char(d, 'YYYY-MM-DD HH24:MI:SS'), f, n) $$;
 CREATE OR REPLACE FUNCTION substr(d timestamp, f integer) RETURNS text LANGUAGE sql IMMUTABLE AS
@@ -1133,6 +1230,78 @@ BEGIN
     IF FOUND THEN RETURN got - n + 1; END IF;
     INSERT INTO qel_ids (TableName, IDColumn, id) VALUES (t, c, coalesce(top, 0) + n) ON CONFLICT DO NOTHING RETURNING id INTO got;
     IF FOUND THEN RETURN got - n + 1; END IF;
+  END LOOP;
+END $$;
+-- Oracle's replace: a null (or '') replacement removes what is found, a null pattern finds nothing.
+CREATE OR REPLACE FUNCTION k8_oreplace(s text, f text, r text DEFAULT NULL) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN f IS NULL OR f = '' THEN nullif(s, '') ELSE nullif(replace(s, f, coalesce(r, '')), '') END $$;
+-- cast(x AS a whole-number type): Oracle rounds a fraction and reads '' as
+-- null; SQL Server cuts a number's fraction, refuses a text with one and
+-- reads '' as 0. The cast to the type itself checks its range.
+CREATE OR REPLACE FUNCTION k8_wholecast(v text, oracle boolean) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  s text := btrim(v);
+  number text := '^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?$';
+BEGIN
+  IF v IS NULL THEN RETURN NULL; END IF;
+  IF s = '' THEN
+    IF oracle THEN RETURN NULL; END IF;
+    RETURN 0;
+  END IF;
+  IF NOT oracle THEN number := '^[-+]?[0-9]+$'; END IF;
+  IF s !~ number THEN
+    RAISE EXCEPTION USING ERRCODE = '22P02', MESSAGE = format('invalid input syntax for type integer: "%s"', v);
+  END IF;
+  RETURN round(CAST(s AS numeric));
+END $$;
+CREATE OR REPLACE FUNCTION k8_wholecast(v numeric, oracle boolean) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN oracle THEN round(v) ELSE trunc(v) END $$;
+CREATE OR REPLACE FUNCTION k8_wholecast(v double precision, oracle boolean) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN oracle THEN round(CAST(v AS numeric)) ELSE trunc(CAST(v AS numeric)) END $$;
+CREATE OR REPLACE FUNCTION k8_wholecast(v integer, oracle boolean) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION k8_wholecast(v bigint, oracle boolean) RETURNS bigint LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION k8_wholecast(v smallint, oracle boolean) RETURNS smallint LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+-- SQL Server's round: a whole number stays within its type; a third argument other than 0 cuts.
+CREATE OR REPLACE FUNCTION k8_msround(x numeric, d integer, f integer DEFAULT 0) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN f <> 0 THEN trunc(x, d) ELSE round(x, d) END $$;
+CREATE OR REPLACE FUNCTION k8_msround(x double precision, d integer, f integer DEFAULT 0) RETURNS double precision
+  LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(k8_msround(CAST(x AS numeric), d, f) AS double precision) $$;
+CREATE OR REPLACE FUNCTION k8_msround(x bigint, d integer, f integer DEFAULT 0) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CAST(k8_msround(CAST(x AS numeric), d, f) AS bigint) $$;
+CREATE OR REPLACE FUNCTION k8_msround(x integer, d integer, f integer DEFAULT 0) RETURNS integer LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CAST(k8_msround(CAST(x AS numeric), d, f) AS integer) $$;
+-- SQL type 1's "x = ''": x is empty (null, or an empty text read from elsewhere).
+CREATE OR REPLACE FUNCTION k8_oempty(v text) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT v IS NULL OR v = '' $$;
+CREATE OR REPLACE FUNCTION k8_oempty(v anynonarray) RETURNS boolean LANGUAGE sql IMMUTABLE AS
+  $$ SELECT v IS NULL OR CAST(v AS text) = '' $$;
+-- A row whose row id is written as null is numbered as the embedded engine
+-- numbers it: above every row id of the table (the identity's sequence moved
+-- past it, so that rows inserted without the column follow on).
+CREATE OR REPLACE FUNCTION k8_row_id_when_null() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE seq text; top bigint; v bigint;
+BEGIN
+  seq := pg_get_serial_sequence(format('%I.%I', TG_TABLE_SCHEMA, TG_TABLE_NAME), TG_ARGV[0]);
+  EXECUTE format('SELECT max(%I) FROM %I.%I', TG_ARGV[0], TG_TABLE_SCHEMA, TG_TABLE_NAME) INTO top;
+  IF seq IS NULL THEN
+    v := coalesce(top, 0) + 1;
+  ELSE
+    v := nextval(seq);
+    IF v <= coalesce(top, 0) THEN
+      v := top + 1;
+      PERFORM setval(seq, v);
+    END IF;
+  END IF;
+  NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0], v));
+  RETURN NEW;
+END $$;
+-- The tables made before the trigger was: each numbered row id gets it.
+DO $$
+DECLARE r record;
+BEGIN
+  FOR r IN SELECT c.table_schema AS s, c.table_name AS t, c.column_name AS col FROM information_schema.columns c
+           WHERE c.is_identity = 'YES' AND c.table_schema = ANY (current_schemas(false)) LOOP
+    EXECUTE format('CREATE OR REPLACE TRIGGER k8_row_id BEFORE INSERT ON %I.%I FOR EACH ROW WHEN (NEW.%I IS NULL) '
+                   'EXECUTE FUNCTION k8_row_id_when_null(%L)', r.s, r.t, r.col, r.col);
   END LOOP;
 END $$;
 CREATE OR REPLACE VIEW all_objects AS SELECT g AS object_id FROM generate_series(1, 10000) AS g;

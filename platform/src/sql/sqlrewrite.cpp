@@ -2488,11 +2488,15 @@ std::string PgStyleFormat(int style) {
 }
 
 // The server's type of a SQL Server / Oracle type word in a cast.
-std::string PgCastType(std::string type) {
+// SQL Server's date holds no time; a decimal without its precision is
+// decimal(18,0) there and number(38,0) in Oracle.
+std::string PgCastType(std::string type, int sqlType) {
     const std::string upper = UpperCase(type);
     const std::string head = upper.substr(0, upper.find('('));
     const std::string args = upper.find('(') == std::string::npos ? "" : upper.substr(upper.find('('));
+    if (head == "DATE" && sqlType == stSQLServer) return "date";
     if (head == "DATETIME" || head == "SMALLDATETIME" || head == "DATE") return "timestamp(0)";
+    if ((head == "DECIMAL" || head == "NUMERIC") && args.empty()) return sqlType == stSQLServer ? "numeric(18,0)" : "numeric(38,0)";
     if (head == "INT" || head == "INTEGER" || head == "TINYINT") return "integer";
     if (head == "SMALLINT") return "smallint";
     if (head == "BIGINT") return "bigint";
@@ -2522,6 +2526,33 @@ void PgReplace(Tokens& t, size_t from, size_t toInclusive, const std::string& te
     t.insert(t.begin() + static_cast<ptrdiff_t>(from), repl.begin(), repl.end());
 }
 
+// nvl(column, 0): both servers answer in the column's type, so a text
+// column gives the text '0' when empty; the server finds no common type of
+// a text and a number. A whole-number literal after a column is written as
+// a literal of no type, which the server reads in the column's type.
+void PgNvlWholeNumberAfterColumn(Tokens& t, const std::vector<Range>& args) {
+    if (args.size() != 2) return;
+    std::vector<size_t> col, num;
+    for (size_t k = args[0].first; k < args[0].second; ++k)
+        if (t[k].Significant()) col.push_back(k);
+    for (size_t k = args[1].first; k < args[1].second; ++k)
+        if (t[k].Significant()) num.push_back(k);
+    if (col.empty() || col.size() % 2 == 0 || num.empty() || num.size() > 2) return;
+    for (size_t c = 0; c < col.size(); ++c) {
+        const Token& tok = t[col[c]];
+        const bool name = (tok.Kind == TokKind::Word && !IsKeyword(tok) && !tok.IsWord("NULL")) ||
+                          tok.Kind == TokKind::QuotedIdent;
+        if (c % 2 == 0 ? !name : !tok.IsOp(".")) return;
+    }
+    const Token& n = t[num.back()];
+    if (n.Kind != TokKind::Number || n.Text.find_first_not_of("0123456789") != std::string::npos) return;
+    if (num.size() == 2 && !t[num[0]].IsOp("-") && !t[num[0]].IsOp("+")) return;
+    const std::string literal = "'" + (num.size() == 2 ? t[num[0]].Text : std::string()) + n.Text + "'";
+    const size_t first = num.front(), last = num.back();
+    t.erase(t.begin() + static_cast<ptrdiff_t>(first), t.begin() + static_cast<ptrdiff_t>(last) + 1);
+    t.insert(t.begin() + static_cast<ptrdiff_t>(first), Token{TokKind::String, literal});
+}
+
 // The calls of both dialects the server writes otherwise.
 void PgCalls(Tokens& t, int sqlType) {
     static const std::initializer_list<std::string_view> kDateParts = {
@@ -2547,13 +2578,19 @@ void PgCalls(Tokens& t, int sqlType) {
         const std::vector<Range> args = PgCallArgs(t, open, close);
         const auto arg = [&](size_t k) { return RangeText(t, args[k].first, args[k].second); };
         if (tok.IsWord("ISNULL") && args.size() == 2) {
-            tok.Text = "coalesce";
+            PgNvlWholeNumberAfterColumn(t, args);
+            t[i].Text = "coalesce";
         } else if (tok.IsWord("IFNULL")) {
-            tok.Text = "coalesce";
+            PgNvlWholeNumberAfterColumn(t, args);
+            t[i].Text = "coalesce";
         } else if (tok.IsWord("NVL")) {
-            tok.Text = sqlType == stOracle ? "k8_nvl" : "coalesce";
+            PgNvlWholeNumberAfterColumn(t, args);
+            t[i].Text = sqlType == stOracle ? "k8_nvl" : "coalesce";
         } else if (tok.IsWord("NVL2")) {
             tok.Text = "k8_nvl2";
+        } else if (sqlType == stOracle && tok.IsWord("REPLACE") && (args.size() == 2 || args.size() == 3)) {
+            // Oracle: a missing (or '') replacement removes what is found.
+            tok.Text = "k8_oreplace";
         } else if (tok.IsWord("DECODE") && args.size() >= 3) {
             // decode(x, s1, r1, ..., [default]): null matches null.
             std::string text = "(CASE";
@@ -2573,7 +2610,7 @@ void PgCalls(Tokens& t, int sqlType) {
             int style = 0;
             if (args.size() == 3) style = std::atoi(arg(2).c_str());
             const std::string format = PgStyleFormat(style);
-            const std::string pgType = PgCastType(type);
+            const std::string pgType = PgCastType(type, sqlType);
             if (!format.empty() && (pgType == "text" || pgType.starts_with("varchar")))
                 PgReplace(t, i, close, fmt::format("CAST(to_char(CAST({} AS timestamp), '{}') AS {})", arg(1), format, pgType));
             else
@@ -2596,20 +2633,27 @@ void PgCalls(Tokens& t, int sqlType) {
             if (as == npos) continue;
             const size_t type = NextSig(t, as);
             if (type >= close) continue;
-            const std::string pgType = PgCastType(PgCompact(t, type, close));
+            const std::string pgType = PgCastType(PgCompact(t, type, close), sqlType);
             t.erase(t.begin() + static_cast<ptrdiff_t>(type), t.begin() + static_cast<ptrdiff_t>(close));
             t.insert(t.begin() + static_cast<ptrdiff_t>(type), Word(pgType));
             // A blank text as a number: null under Oracle; 0 for SQL
-            // Server's whole-number types.
+            // Server's whole-number types. Into a whole number Oracle
+            // rounds a fraction, SQL Server cuts a number's and refuses a
+            // text's (k8_wholecast).
             const bool whole = pgType == "integer" || pgType == "smallint" || pgType == "bigint";
             const bool number = whole || pgType.starts_with("numeric") || pgType == "double precision";
             if (number && (sqlType == stOracle || whole)) {
                 const size_t from = NextSig(t, open);
                 if (from < as) {
                     size_t last = PrevSig(t, as);
-                    t.insert(t.begin() + static_cast<ptrdiff_t>(last) + 1, Op(")"));
-                    t.insert(t.begin() + static_cast<ptrdiff_t>(from),
-                             {Word(sqlType == stOracle ? "k8_oblank" : "k8_msblank"), Op("(")});
+                    if (whole) {
+                        t.insert(t.begin() + static_cast<ptrdiff_t>(last) + 1,
+                                 {Op(","), Space(), Word(sqlType == stOracle ? "true" : "false"), Op(")")});
+                        t.insert(t.begin() + static_cast<ptrdiff_t>(from), {Word("k8_wholecast"), Op("(")});
+                    } else {
+                        t.insert(t.begin() + static_cast<ptrdiff_t>(last) + 1, Op(")"));
+                        t.insert(t.begin() + static_cast<ptrdiff_t>(from), {Word("k8_oblank"), Op("(")});
+                    }
                 }
             }
         } else if (tok.IsWord("SUBSTR") && args.size() >= 2) {
@@ -2620,6 +2664,10 @@ void PgCalls(Tokens& t, int sqlType) {
                                   args.size() > 2 ? ", " + arg(2) : std::string()));
         } else if (sqlType == stSQLServer && tok.IsWord("AVG")) {
             tok.Text = "k8_msavg";
+        } else if (sqlType == stSQLServer && tok.IsWord("ROUND") && (args.size() == 2 || args.size() == 3)) {
+            // SQL Server: a whole number rounds within its type, and a third
+            // argument other than 0 cuts instead.
+            tok.Text = "k8_msround";
         } else if (tok.IsWord("LEN")) {
             tok.Text = "len";
         }
@@ -2643,6 +2691,118 @@ void PgSysdateCalls(Tokens& t) {
     for (size_t i = 0; i < t.size(); ++i)
         if (t[i].IsWord("SYSDATE") && !SigIsOp(t, NextSig(t, i), "(") && !SigIsOp(t, PrevSig(t, i), "."))
             t.insert(t.begin() + static_cast<ptrdiff_t>(i) + 1, {Op("("), Op(")")});
+}
+
+// SQL Server sorts nulls first (and last when descending); the server
+// the other way round: each ORDER BY key says where its nulls go.
+void PgNullsOrder(Tokens& t, int sqlType) {
+    if (sqlType != stSQLServer) return;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].IsWord("ORDER") || !SigIsWord(t, NextSig(t, i), "BY")) continue;
+        size_t k = NextSig(t, NextSig(t, i));
+        int depth = 0;
+        bool desc = false, given = false;
+        size_t lastSig = npos;
+        const auto close = [&](size_t at) {
+            if (lastSig == npos || given) return size_t(0);
+            const std::string words = desc ? " NULLS LAST" : " NULLS FIRST";
+            Tokens add = Tokenize(words);
+            t.insert(t.begin() + static_cast<ptrdiff_t>(lastSig) + 1, add.begin(), add.end());
+            (void)at;
+            return add.size();
+        };
+        for (; k < t.size(); ++k) {
+            const Token& tok = t[k];
+            if (!tok.Significant()) continue;
+            if (tok.IsOp("(")) ++depth;
+            else if (tok.IsOp(")")) {
+                if (depth == 0) break;
+                --depth;
+            }
+            if (depth == 0) {
+                if (tok.IsOp(",")) {
+                    k += close(k);
+                    desc = given = false;
+                    lastSig = npos;
+                    continue;
+                }
+                if (tok.IsOp(";") || tok.IsWord("LIMIT") || tok.IsWord("OFFSET") || tok.IsWord("FETCH") ||
+                    tok.IsWord("FOR") || tok.IsWord("UNION") || tok.IsWord("EXCEPT") || tok.IsWord("INTERSECT") ||
+                    tok.IsWord("ROWS") || tok.IsWord("RANGE") || tok.IsWord("GROUPS"))
+                    break;
+                if (tok.IsWord("DESC")) desc = true;
+                if (tok.IsWord("NULLS")) given = true;
+            }
+            lastSig = k;
+        }
+        close(k);
+    }
+}
+
+// SQL type 1 holds no empty text ('' is null), so "x = ''" asks whether x
+// is empty: k8_oempty(x), true for null and for an empty text; "x <> ''"
+// asks the opposite. The assignments of an UPDATE's SET are left alone.
+bool PgEqualityOp(const Tokens& t, size_t i) {
+    return i < t.size() && (t[i].IsOp("=") || t[i].IsOp("<>") || t[i].IsOp("!="));
+}
+bool PgBindsTighter(const Tokens& t, size_t i) {
+    return i < t.size() && (t[i].IsOp("+") || t[i].IsOp("-") || t[i].IsOp("*") || t[i].IsOp("/") ||
+                            t[i].IsOp("%") || t[i].IsOp("||") || t[i].IsOp("."));
+}
+void PgEmptyComparisons(Tokens& t, int sqlType) {
+    if (sqlType != stOracle) return;
+    const bool update = IsStatementOf(t, {"UPDATE"});
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].Kind != TokKind::String || t[i].Text != "''") continue;
+        // Inside an UPDATE's SET list at its own level, "c = ''" after SET
+        // or a comma is an assignment.
+        bool inSet = false;
+        if (update) {
+            int depth = 0;
+            for (size_t k = 0; k < i; ++k) {
+                if (t[k].IsOp("(")) ++depth;
+                else if (t[k].IsOp(")")) --depth;
+                else if (t[k].IsWord("SET")) inSet = true;
+                else if (t[k].IsWord("WHERE") || t[k].IsWord("FROM")) inSet = false;
+            }
+            inSet = inSet && depth == 0;
+        }
+        size_t from = npos, to = npos, opAt = npos;
+        const size_t p = PrevSig(t, i);
+        if (PgEqualityOp(t, p)) {
+            const size_t a = PrevSig(t, p);
+            const size_t s = a == npos ? npos : OperandStart(t, a);
+            const bool assignment =
+                s != npos && (SigIsWord(t, PrevSig(t, s), "SET") || (inSet && SigIsOp(t, PrevSig(t, s), ",")));
+            if (s != npos && !assignment && !PgBindsTighter(t, PrevSig(t, s)) && !PgBindsTighter(t, NextSig(t, i))) {
+                from = s;
+                to = i;
+                opAt = p;
+            }
+        }
+        if (from == npos) {
+            const size_t n = NextSig(t, i);
+            if (PgEqualityOp(t, n)) {
+                const size_t b = NextSig(t, n);
+                const size_t e = OperandEnd(t, b);
+                if (e != npos && !PgBindsTighter(t, NextSig(t, e)) && !PgBindsTighter(t, p)) {
+                    from = i;
+                    to = e;
+                    opAt = n;
+                }
+            }
+        }
+        if (from == npos) continue;
+        const bool negate = !t[opAt].IsOp("=");
+        std::string operand;
+        if (from == i) {
+            for (size_t k = NextSig(t, opAt); k <= to; ++k) operand += t[k].Text;
+        } else {
+            for (size_t k = from; k < opAt; ++k) operand += t[k].Text;
+        }
+        PgReplace(t, from, to, std::string(negate ? "NOT " : "") + "k8_oempty(" + operand + ")");
+        i = from;
+    }
 }
 
 void PgLiterals(Tokens& t, int sqlType) {
@@ -2692,11 +2852,13 @@ std::vector<std::string> SqlToPostgreSQL(std::string_view sql, int sqlType) {
         PgSysdateCalls(st);
         DateArithmetic(st, sql);
         PgCalls(st, sqlType);
+        PgEmptyComparisons(st, sqlType);
         PgLiterals(st, sqlType);
         SelectAliases(st);
         AliasAs(st);
         UpdateStatement(st, sql);
         ApplyLimits(st, sql);
+        PgNullsOrder(st, sqlType);
         PgDivisions(st, sqlType, sql);
         std::string text = Render(st);
         if (IsStatementOf(st, {"CREATE"})) {

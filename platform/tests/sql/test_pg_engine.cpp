@@ -268,6 +268,26 @@ TEST(PgCompat, ValuesBoundAsTheModulesHoldThemOnBothEngines) {
         {2, "update Pg_D set y = cast(t as int) where k = 3", {}, "select y from Pg_D where k = 3", "0"},
         {1, "update Pg_D set y = 7 where k = 4 and (t = 12 or t = ?)", {Variant("x")}, "select y from Pg_D where k = 4", "7"},
         {2, "update Pg_D set y = 8 where k = 4 and t in (13, 12.0)", {}, "select y from Pg_D where k = 4", "8"},
+        // SQL type 1's "x = ''" asks whether x is empty: an empty value given, a
+        // column holding no text, and the other way round.
+        {1, "update Pg_D set y = 13 where k = 1 and (coalesce(:From, '') = '' or t >= :From)", {Variant("")},
+         "select y from Pg_D where k = 1", "13"},
+        {1, "update Pg_D set y = 11 where t = '' or '' = t", {}, "select count(*) || '/' || max(k) from Pg_D where y = 11",
+         "1/3"},
+        {1, "update Pg_D set y = 12 where k = 4 and nvl(t, '') <> ''", {}, "select y from Pg_D where k = 4", "12"},
+        {1, "update Pg_D set y = case when t = '' then 15 else y end, t = '' where k = 3", {},
+         "select y || '/' || nvl(t, '-') from Pg_D where k = 3", "15/-"},
+        {1, "update Pg_D set y = 14 where t = '' || '12'", {}, "select count(*) from Pg_D where y = 14", "1"},
+        // nvl of a text column and a whole number answers a text.
+        {1, "update Pg_D set y = 16 where k = 3", {}, "select nvl(t, 0) || '/' || nvl(Pg_D.t, -1) from Pg_D where k = 3",
+         "0/-1"},
+        // Oracle's replace by '' removes what it finds.
+        {1, "update Pg_D set y = cast(replace(replace(:Filter, ' and (k=''', ''), ''')', '') as integer) where k = 4",
+         {Variant(" and (k='4')")}, "select y from Pg_D where k = 4", "4"},
+        // A row id written as null is numbered above the table's others, and
+        // the rows inserted without it follow on.
+        {1, "insert into Pg_D (k, t) select null, 'n' from dual", {}, "select k from Pg_D where t = 'n'", "5"},
+        {1, "insert into Pg_D (t) values ('m')", {}, "select k from Pg_D where t = 'm'", "6"},
     };
     const auto run = [&](const std::shared_ptr<TSqlDatabase>& db, const std::string& engine) {
         db->ExecScript("create table Pg_D (k integer primary key, d date, t varchar(20), y integer);"

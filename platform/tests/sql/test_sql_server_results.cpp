@@ -40,33 +40,14 @@ struct OpenCase {
     int SqlType;
 };
 const OpenCase kOpenOnServer[] = {
-    // By kind: casts keeping the server's own rounding, range and ''
-    // rules; Oracle's DATE printed with its time and SQL Server's date
-    // without; impossible dates and day numbers refused in other words;
-    // '' as null inside nvl; 64-bit rounding.
+    // By kind: Oracle's DATE printed with its time (a cast, to_date,
+    // add_months), a column added in Oracle's parenthesised form, '' as
+    // null inside nvl.
     {"alter table zc_card add (d3 date, c decimal(18,2)); update zc_card set d3 = '20240705', c = 7.00 where RwID = 2; select d3, c from zc_card where d3 > '2024-7-4'", stOracle},
-    {"select RwID from zc_card order by d, RwID", stSQLServer},
     {"select add_months(to_date('2024-01-31', 'YYYY-MM-DD'), 1) from dual", stOracle},
-    {"select cast('12.7' as int) from dual", stOracle},
-    {"select cast('2.675' as decimal(10, 2)), cast(2.5 as decimal) from dual", stOracle},
-    {"select cast('2.675' as decimal(10, 2)), cast(2.5 as decimal) from dual", stSQLServer},
     {"select cast('2024-06-30' as date) from dual", stOracle},
-    {"select cast(12.7 as int), cast(-12.7 as int) from dual", stSQLServer},
-    {"select cast(123.4 as decimal(3,1)) from dual", stOracle},
-    {"select cast(123.4 as decimal(3,1)) from dual", stSQLServer},
-    {"select cast(3000000000 as int) from dual", stSQLServer},
     {"select nvl('', 'x'), length(''), length('ab'), nvl2('', 1, 2), nvl(name, '') from zc_card where RwID = 4", stOracle},
     {"select nvl('', 0), typeof(nvl('', 0)), typeof(nvl(null, 0)), typeof(nvl(RwID, 'x')) from zc_card where RwID = 4", stOracle},
-    {"select round(9223372036854775807, -1) from dual", stSQLServer},
-    {"select round(9223372036854775807, -1), round(-9223372036854775807, -1) from dual", stOracle},
-    {"select round(9223372036854775807, -2), trunc(9223372036854775807, -1) from dual", stOracle},
-    {"select round(9223372036854775807, -2), trunc(9223372036854775807, -1) from dual", stSQLServer},
-    {"select round(9223372036854775807, -2, 1), round(1234, -2), round(1250, -2) from dual", stSQLServer},
-    {"update zc_card set d = '2024-07-03 08:30:00' where RwID = 4; select cast(d as date) from zc_card where RwID = 4", stSQLServer},
-    {"update zc_card set d = '2024-13-01' where RwID = 1", stOracle},
-    {"update zc_card set d = '2024-13-01' where RwID = 1", stSQLServer},
-    {"update zc_card set d = 45000.5 where RwID = 1", stOracle},
-    {"update zc_card set d = 45000.5 where RwID = 1", stSQLServer},
 };
 
 bool OpenOnServer(const char* sql, int type) {
