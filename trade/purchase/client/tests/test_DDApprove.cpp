@@ -211,10 +211,10 @@ TEST_F(DDApproveFilterTest, WithoutABuyerTheLookupSaysWhereToAddOne) {
     db->Execute("delete from JC_ZY where DutyID in (405, 505)");
     cgtest::TRecordingPicker picker(true);
     picker.Offered = {-1};
-    user.ExpectHint("还没有职务为“采购员”的职员：请先在“采购管理/职员”中增加职员，职务选“采购员”（按住 Ctrl "
-                    "打开选择时列出全部职员）。");
     EXPECT_EQ(Run("OKBt",
-                  [&picker](TK8DDApproveFilterCondi& d) {
+                  [this, &picker](TK8DDApproveFilterCondi& d) {
+                      user.ExpectHint("还没有职务为“采购员”的职员：请先在“采购管理/职员”中增加职员，职务选“采购员”（按住 "
+                                      "Ctrl 打开选择时列出全部职员）。");
                       d.CGYBEdt.ButtonClick();
                       EXPECT_EQ(picker.Offered, (std::vector<int32_t>{-1}));  // no list shown
                       d.PressKey("CGYBEdt", 'A', ssCtrl);
