@@ -225,7 +225,7 @@ std::string ChoiceList(const platform::TK8CtrlColumnSet& cs, const std::string& 
 
 // The rows a lookup offers, one a line: code and name, categories marked.
 std::string OfferedList(uint32_t table, const std::vector<platform::TK8CacheItem*>& rows, const std::string& field) {
-    if (rows.empty()) return fmt::format("字段 {} 没有可选的项。\n", field);
+    if (const auto* l = platform::CurrentUIContext().TableLabelOfID(table); rows.empty()) return fmt::format("字段 {} 没有可选的项{}。\n", field, l && *l->Caption() ? std::string("：先在“maintain ") + l->Caption() + "”中增加" : "");
     platform::TBaseDataProvider& provider = platform::CurrentUIContext().GetBaseDataProvider(table);
     std::string out = fmt::format("{} 可选 {} 项：\n", field, rows.size());
     auto text = [](platform::TK8CacheItem& r, int16_t column) {

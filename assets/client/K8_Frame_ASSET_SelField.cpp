@@ -7,6 +7,7 @@
 #include "K8_Util_ASSERT_Tabs.h"
 #include "platform/core/datetime.h"
 #include "platform/core/text.h"
+#include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 
@@ -18,7 +19,11 @@ bool CheckColumnVisibled(const platform::TQELDBColumnLabel& column) {
     const int id = uint16_t(column.ColumnID());
     const platform::TK8UIContext* ctx = platform::FindCurrentUIContext();
     if (ctx && ctx->GetAppFlag("AppVer_ZCGL")) {
-        if (column.RefTableID() != 0 && (column.RefColumnID() == 1 || column.RefColumnID() == 6)) return false;
+        // A reference shows as its row's ID or code; a dictionary entry
+        // shows as its caption and stays offered.
+        if (column.RefTableID() != 0 && column.RefTableID() != platform::tbl_EnumDict &&
+            (column.RefColumnID() == 1 || column.RefColumnID() == 6))
+            return false;
         if (id == 0xFFFF) return false;
         static constexpr int hidden[] = {1, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14, 17, 72, 73, 74, 75, 76, 77, 78, 90};
         if (std::find(std::begin(hidden), std::end(hidden), id) != std::end(hidden)) return false;

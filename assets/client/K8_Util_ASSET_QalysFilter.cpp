@@ -99,8 +99,8 @@ std::string TQalysASSERT_Card::BuildSQL() {
         "GD_AssetCard_H H  left outer join JC_AssetType T on T.RwID=H.TypeID  left outer join JC_AssetCatalog C "
         "on C.RwID=H.CatalogID  left outer join JC_AssetSrc S on S.RwID = H.SrcID  left outer join JC_AssetPlace "
         "P on P.RwID= H.PlaceID  left outer join JC_BM B on B.RwID = H.BMID  left outer join JC_EnumDict E on "
-        "H.DPRCTWayID = E.EnumID  left outer join JC_EnumDict U on H.UseState = U.EnumID  left outer join "
-        "JC_EnumDict DS on H.DPRCTState = DS.EnumID  left outer join JC_AssetType TP on T.StdCode like " +
+        "H.DPRCTWayID = E.EnumID and E.EnumFamily=38  left outer join JC_EnumDict U on H.UseState = U.EnumID and U.EnumFamily=35  left outer join "
+        "JC_EnumDict DS on H.DPRCTState = DS.EnumID and DS.EnumFamily=34  left outer join JC_AssetType TP on T.StdCode like " +
         join + " and abs(TP.\"LEVEL\")=%1:d where 1=1 %0:s ";
     const auto& ctx = UIContext();
     return Format(text, {c, d.TypeLevel, ctx.GetCurrYear() * 12 + ctx.GetCurrPeriod()});
@@ -168,9 +168,9 @@ std::string TQalysASSERT_Dtl::BuildSQL() {
          " left outer join JC_AssetSrc S on I.SrcID = S.RwID\r\n"
          " left outer join JC_AssetPlace P on H.PlaceID = P.RwID\r\n"
          " left outer join JC_BM B on H.BMID = B.RwID\r\n"
-         " left outer join JC_EnumDict E on H.DPRCTWayID = E.EnumID\r\n"
-         " left outer join JC_EnumDict U on H.UseState = U.EnumID\r\n"
-         " left outer join JC_EnumDict DS on H.DPRCTState = DS.EnumID\r\n";
+         " left outer join JC_EnumDict E on H.DPRCTWayID = E.EnumID and E.EnumFamily=38\r\n"
+         " left outer join JC_EnumDict U on H.UseState = U.EnumID and U.EnumFamily=35\r\n"
+         " left outer join JC_EnumDict DS on H.DPRCTState = DS.EnumID and DS.EnumFamily=34\r\n";
     if (!d.StrCatalogCode.empty()) s += " left outer join JC_AssetCatalog C on I.CatalogID = C.RwID\r\n";
     s += " where 1=1" + c;
     return s;
@@ -266,7 +266,7 @@ std::string TQalysASSERT_UsedBase::BuildSQL() {
             break;
         case ukUseState:
             first = " select A.UseState, B.EnumValue UseStateName,";
-            join = "left outer join JC_EnumDict B on A.UseState = B.EnumID";
+            join = "left outer join JC_EnumDict B on A.UseState = B.EnumID and B.EnumFamily=35";
             group = "group by A.UseState, B.EnumValue,T.TOrgnValue,T.TCurrValue";
             break;
     }
@@ -423,8 +423,8 @@ std::string TQalysASSERT_WUFCardQAlys::BuildSQL() {
            "  left outer join JC_AssetPlace P on P.RwID= H.PlaceID\r\n"
            "  left outer join JC_BM B on B.RwID = H.BMID\r\n"
            "  left outer join JC_ZY ZY on ZY.RwID = H.ZhiYuanID\r\n"
-           "  left outer join JC_EnumDict U on H.UseState = U.EnumID\r\n"
-           "  left outer join JC_EnumDict DS on H.DPRCTState = DS.EnumID\r\n"
+           "  left outer join JC_EnumDict U on H.UseState = U.EnumID and U.EnumFamily=35\r\n"
+           "  left outer join JC_EnumDict DS on H.DPRCTState = DS.EnumID and DS.EnumFamily=34\r\n"
            "  left outer join BaseData1048590 JZLX on H.JiaZhiID = JZLX.RwID\r\n"
            " where 1=1 " +
            c;
@@ -447,8 +447,8 @@ const char* const kCardJoins =
     " from GD_AssetCard_H H  left outer join JC_AssetType T on T.RwID=H.TypeID  left outer join JC_AssetCatalog C "
     "on C.RwID=H.CatalogID  left outer join JC_AssetSrc S on S.RwID = H.SrcID  left outer join JC_AssetPlace P on "
     "P.RwID= H.PlaceID  left outer join JC_BM B on B.RwID = H.BMID  left outer join JC_EnumDict E on H.DPRCTWayID "
-    "= E.EnumID  left outer join JC_EnumDict U on H.UseState = U.EnumID  left outer join JC_EnumDict DS on "
-    "H.DPRCTState = DS.EnumID";
+    "= E.EnumID and E.EnumFamily=38  left outer join JC_EnumDict U on H.UseState = U.EnumID and U.EnumFamily=35  left outer join JC_EnumDict DS on "
+    "H.DPRCTState = DS.EnumID and DS.EnumFamily=34";
 
 }  // namespace
 

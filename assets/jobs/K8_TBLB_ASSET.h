@@ -29,6 +29,7 @@ inline constexpr uint32_t tbl_GD_AssetDec_I = 0x1140b;   // 资产减少单明�
 inline constexpr uint32_t tbl_GD_BillAudit_H = 0x11433;  // 单据审批 (70707): approval state of a bill
 inline constexpr uint32_t tbl_GD_BillAudit_I = 0x11434;  // 单据审批明细 (70708): approval steps
 inline constexpr uint32_t tbl_JC_AssetCatalog = 0x11413; // 资产分类目录 (70675)
+inline constexpr uint32_t tbl_JC_AssetType = 0x11400;    // 资产类别 (registered with the query tables)
 inline constexpr uint32_t tbl_JC_AuditState = 0x11435;   // 审批状态 (70709)
 inline constexpr uint32_t tbl_JC_CardSort = 0x11436;     // 资产大类: the major classes of assets
 inline constexpr uint32_t tbl_DEC_LogData = 0x11437;     // 交换日志: a row per exchange file the exchange service handled

@@ -46,7 +46,7 @@ void TASSERTBusinessModel::DefineActionData(platform::TActionItemDefiner& d) {
     add(aaCheckAnalysis, "盘点分析", 27, "", false);
     add(aaDeprInfo, "折旧信息", 49, "Ctrl+O", false);
     add(aaCardChange, "变动", 50, "Ctrl+H", false);
-    add(aaExportCard, "卡片导出", 49, "Ctrl+E", false);
+    add(aaExportCard, "卡片导出", 49, "Ctrl+Alt+E", false);
     add(aaAuditSubmit, "提交审批", 44, "", false);
     add(aaAuditResult, "获取结果", 44, "", false);
     add(aaRefile, "重新填报", 44, "", false);
@@ -59,7 +59,7 @@ void TASSERTBusinessModel::DefineActionData(platform::TActionItemDefiner& d) {
     d.AddSeparator();
     bool rowShown = false;
     if (HasDetail()) {
-        platform::TActionCollectionItem* row = add(platform::baDeleteRow, "删行", 61, "Ctrl+D", true);
+        platform::TActionCollectionItem* row = add(platform::baDeleteRow, "删行", 61, "Ctrl+Alt+D", true);
         AfterActionDefined(*row);
         rowShown = row->Visible;
         if (rowShown) d.AddSeparator();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERT_DPRCT.h"
@@ -35,6 +36,11 @@ double R2(double value) {
 }
 
 namespace {
+
+// Dictionary entries (JC_EnumDict) a new card starts with: 正常使用 (kind 35)
+// and 正常计提 (kind 34).
+constexpr int32_t kUseStateInUse = 185;
+constexpr int32_t kDeprStateNormal = 182;
 
 // The columns whose change recomputes the card's depreciation.
 bool IsDepreciationInput(int16_t column) {
@@ -116,6 +122,15 @@ void TASSERTBsnsModel_Card::AfterAdd() {
             year->SetAsInteger(context->GetCurrYear());
             RefreshCtrlColumnSets(head.TableID());
         }
+    // A new card is in normal use and depreciates normally until a person
+    // says otherwise: depreciation passes over cards in any other state.
+    bool stated = false;
+    for (auto [column, value] : {std::pair{card_UseState, kUseStateInUse}, std::pair{card_DPRCTState, kDeprStateNormal}})
+        if (platform::TQELPrmtrObjFld* f = head.FindField(int16_t(column)); f && (f->IsNull() || f->AsInteger() == 0)) {
+            f->SetAsInteger(value);
+            stated = true;
+        }
+    if (stated) RefreshCtrlColumnSets(head.TableID());
     if (platform::TK8CtrlColumnSet* init = head.FindColumnSet(int16_t(card_InitFlag))) {
         init->SetValue(platform::Variant(true));
         init->SetValue(platform::Variant(false));

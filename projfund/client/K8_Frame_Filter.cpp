@@ -372,6 +372,17 @@ bool TFilterFrame::ChecksPass(bool showMessages) {
     if (!request_) return true;
     const std::pair<TK8GridView*, TK8XMZJFilterItem*> lists[] = {
         {&HeadGrid, request_->HeaderList()}, {&ItemGrid, request_->ItemList()}, {&ExtraGrid, request_->ExtraList()}};
+    // A list of one choice with nothing ticked takes the row the person is
+    // on: 确定 or a double-click there means that row.
+    for (const auto& [grid, list] : lists) {
+        if (!list || !list->Data.Selectable || !list->Data.SingleSelect) continue;
+        bool ticked = false;
+        for (int r = 0; r < list->Count() && !ticked; ++r)
+            ticked = TK8FilterUtil::IsTicked(*grid, TK8FilterUtil::FirstDataRow + r);
+        const int row = grid->Row();
+        if (!ticked && row >= TK8FilterUtil::FirstDataRow && row < TK8FilterUtil::FirstDataRow + list->Count())
+            TK8FilterUtil::SetTicked(*grid, row, true);
+    }
     for (const auto& [grid, list] : lists)
         if (list && !util_->CheckCanReturn(*grid, *list, showMessages)) return false;
     return true;

@@ -202,7 +202,7 @@ std::string TQalysXMQK::BuildSQL() {
            " PJ.StdCode XMCode, PJ.StdName XMMC,\r\n"
            " GYS.StdCode GYSCode, GYS.StdName GYSName,\r\n"
            " HT.StdCode HTCode, HT.StdName HTMC,\r\n"
-           " CI.StdCode CICode, CI.StdName CIName,\r\n"
+           " coalesce(nullif(H.ItemCode, ''), CI.StdCode) CICode, coalesce(nullif(H.ItemName, ''), CI.StdName) CIName,\r\n"
            " BM.StdCode BMCode, BM.StdName BMMC,\r\n"
            " ZY.StdCode RYCode, ZY.StdName RYMC,\r\n"
            " H.IsPrePay, H.ApplyMoney, H.OffsetMoney, H.ApplyActMoney,\r\n"

@@ -114,6 +114,9 @@ void TXMZJBusinessModel::DefineActionData(platform::TActionItemDefiner& definer)
     add(platform::baAttachments, "附件", 20, "", true);
     definer.RegPrintActionData(2);
     separator();
+    // A bill with lines: a person adds and inserts them as removes them.
+    add(platform::baAddRow, "增行", 66, "", HasDetail());
+    add(platform::baInsertRow, "插行", 62, "", HasDetail());
     add(platform::baDeleteRow, "删行", 61, "", true);
     separator();
     add(platform::baFirst, "首张", 57, "Ctrl+F11", true);

@@ -205,7 +205,9 @@ void TXMZJProjBdgtPayModel::AfterDefineAction(platform::TActionCollectionItem& i
 void TXMZJPactAuditModel::AfterDefineAction(platform::TActionCollectionItem& item) {
     TXMZJTabledModel::AfterDefineAction(item);
     if (item.ActionID == xaContractSelect) item.Visible = true;
-    else if (item.ActionID == xaProjInfos || item.ActionID == platform::baDeleteRow) item.Visible = false;
+    else if (item.ActionID == xaProjInfos || item.ActionID == platform::baDeleteRow ||
+             item.ActionID == platform::baAddRow || item.ActionID == platform::baInsertRow)
+        item.Visible = false;
 }
 
 void TXMZJPayAuditYXRModel::DefineActionData(platform::TActionItemDefiner& definer) {

@@ -31,7 +31,17 @@ void TK8JXCProcessBills::CheckIndex(int i) const {
 std::string TK8JXCProcessBills::GetColumnText(int i) const {
     CheckIndex(i);
     if (records_->Eof()) return {};
-    return records_->Fields(columns_[i]).AsString();
+    return JXCListCellText(records_->Fields(columns_[i]).AsString());
+}
+
+std::string JXCListCellText(std::string text) {
+    // A bill's date is a day: its midnight time says nothing to the reader.
+    constexpr std::string_view midnight = " 00:00:00";
+    if (text.size() >= 10 + midnight.size() && text[4] == '-' && text[7] == '-' &&
+        std::string_view(text).substr(10, midnight.size()) == midnight &&
+        text.find_first_not_of("0.", 10 + midnight.size()) == std::string::npos)
+        text.resize(10);
+    return text;
 }
 
 std::string TK8JXCProcessBills::GetColumnCaption(int i) const {

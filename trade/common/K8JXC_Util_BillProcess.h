@@ -84,6 +84,9 @@ private:
     int tagField_ = -1;
 };
 
+// The text a list shows for a value: a date at midnight as its day alone.
+std::string JXCListCellText(std::string text);
+
 // The base of every batch processor.
 class TK8JXCBillProcessor : public platform::TK8BusinessModel {
 public:

@@ -1,5 +1,7 @@
 #include "K8JXC_Frame_KCProcessFilterCondi.h"
 
+#include <utility>
+
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 
@@ -19,6 +21,10 @@ TKCProcessFilterCondiFrame::TKCProcessFilterCondiFrame(const TKCFilterScreenKind
     SetWidth(436);
     SetHeight(223);
     BillTypeLabel.SetCaption(kind.KindLabel);
+    // Each lookup is named as its label reads (without the spacing).
+    for (auto [edit, caption] : {std::pair{&StoreEdit, "仓库"}, std::pair{&GysEdit, "供应商"}, std::pair{&DeptEdit, "部门"},
+                                 std::pair{&ManEdit, "领用人"}, std::pair{&KGYEdit, "库管员"}, std::pair{&WpBEdt, "物品类别"}})
+        edit->SetCaption(caption);
     BillStatusPanel.SetVisible(false);
     OkButton.OnClick = [this](platform::TComponent&) { OkButtonClick(); };
     CancelButton.ModalResult = 2;

@@ -21,6 +21,13 @@ public:
     platform::TLabel ManLabel{this, "ManLabel", "申 领 人："};
     platform::TButtonEdit ManEdit{this, "ManEdit"};
 
+    // Each lookup is named as its label reads (without the spacing).
+    TSLDProcessFilterCondiFrame() {
+        StoreEdit.SetCaption("仓库");
+        DeptEdit.SetCaption("申领部门");
+        ManEdit.SetCaption("申领人");
+    }
+
 protected:
     uint32_t HeadTableID() const override { return platform::stock_jobs::tbl_JXC_SLDH; }
     std::vector<std::pair<platform::TButtonEdit*, int16_t>> RefEdits() override {

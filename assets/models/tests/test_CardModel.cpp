@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "AssetFixture.h"
 #include "K8_Job_ASSERT.h"
 #include "K8_Util_ASSERTModel_Bills.h"
@@ -389,6 +392,36 @@ TEST_F(CardModelTest, CardActionsShownAndRenamed) {
     EXPECT_EQ(shown, "9240修改表体 9217入账 9224传出 9220接收 9226变动 9238卡片导出 9223批量 ");
     EXPECT_EQ(card->FindAction(9218)->Caption, "取消入账");
     EXPECT_FALSE(card->FindAction(9218)->Visible);
+}
+
+// One key, one action: a key two actions of the card share does only one of
+// them, and a person cannot know which.
+TEST_F(CardModelTest, NoTwoActionsShareAKey) {
+    Open();
+    std::map<std::string, std::string> byKey;
+    for (const auto& item : card->ActionItems()) {
+        if (item->ShortCut.empty()) continue;
+        std::string key = platform::UpperCase(item->ShortCut);
+        auto [at, fresh] = byKey.emplace(key, item->Caption);
+        EXPECT_TRUE(fresh) << key << ": " << at->second << " / " << item->Caption;
+    }
+    EXPECT_EQ(byKey.count("CTRL+D"), 1u);
+}
+
+// A new card is in normal use and depreciates: a card left at 0 would be
+// passed over by every depreciation run and shown with no state.
+TEST_F(CardModelTest, NewCardIsInUseAndDepreciatesNormally) {
+    Open();
+    ASSERT_TRUE(card->AddBill());
+    EXPECT_EQ(Head().FieldByName("UseState").AsInteger(), 185);
+    EXPECT_EQ(Head().FieldByName("DPRCTState").AsInteger(), 182);
+    FillNewCard(*this, Head());
+    Head().FieldByName("BillTag").SetAsInteger(f.cardFormat.RwID);
+    Head().FieldByName("BillCode").SetAsString("0010000002026000043");
+    ASSERT_TRUE(card->SaveBill());
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H where BillCode = '0010000002026000043' and UseState = 185 "
+                      "and DPRCTState = 182"),
+              1);
 }
 
 TEST_F(CardModelTest, BrowseFilterLeavesDecreasedCardsOut) {

@@ -107,6 +107,14 @@ constexpr auto kSettleModeColumns = Append(StdCodeColumns, {
     {"IsDefault", "默认",        "0",    "",   0,       0,     0,   33, 0,  0,  0,  dtBoolean, 0x11, {}},
 });
 
+// The duties a staff member holds (dictionary family 40): the purchasing
+// screens offer buyers, checkers and store keepers by them.
+constexpr int32_t kStaffDutyFamily = 40;
+const TEnumItemsRegistrar kStaffDuties({{"采购员", 405, kStaffDutyFamily},
+                                        {"验货员", 406, kStaffDutyFamily},
+                                        {"库管员", 407, kStaffDutyFamily},
+                                        {"采购兼验货、库管", 505, kStaffDutyFamily}});
+
 // Staff: each belongs to a department (BMID) and keeps that department's
 // code path (FrgnPrntCode) for listing staff under the department tree;
 // DutyID is the staff member's duty (405 buyer, 406 checker, 505 both, ...).
@@ -114,7 +122,7 @@ constexpr TQELTableLabelData kStaffTable = {"JC_ZY", "职员", tbl_Staff, 0, 0, 
 constexpr auto kStaffColumns = Append(StdCodeColumns, {
     {"BMID",         "部门",     "0",    "",   tbl_Dept, 1,    0,   33, 0,  0,  0,  dtInteger, 0x11, {}},
     {"FrgnPrntCode", "部门父码", "''",   "",   0,       0,     0,   34, 60, 0,  0,  dtString,  0x10, {}},
-    {"DutyID",       "职务",     "0",    "",   0,       0,     0,   35, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"DutyID",       "职务",     "0",    "",   tbl_EnumDict, 1, kStaffDutyFamily, 35, 0,  0,  0,  dtInteger, 0x10, {}},
 });
 
 // Customers: a code tree (detail customers have a negative level) with the

@@ -24,7 +24,7 @@ TEST(QalysEnumList, ListsTheDictionaryOfTheLoginContextByTypeInListOrder) {
     EXPECT_EQ(K8_Enum_List(38), (std::vector<TK8EnumItem>{{"平均年限法", 195, 38}, {"工作量", 196, 38}}));
     EXPECT_TRUE(K8_Enum_List(36).empty());
     const auto all = K8_Enum_List();
-    ASSERT_EQ(all.size(), 7u);  // and the product's two currency conversion methods
+    ASSERT_EQ(all.size(), 11u);  // and the product's two currency conversion methods and four staff duties
     for (size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].ID, all[i].ID);
 }
 

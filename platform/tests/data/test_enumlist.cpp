@@ -24,8 +24,10 @@ TEST(EnumList, DefaultsAndDictionaryRowsOfEveryKind) {
     EXPECT_EQ(K8EnumItems(session.Context(), 38),
               (std::vector<TK8EnumItem>{{"平均年限法", 195, 38}, {"工作量法（按小时）", 196, 38}, {"双倍余额递减法", 197, 38}}));
     EXPECT_EQ(K8EnumItems(session.Context(), 900), (std::vector<TK8EnumItem>{{"自定义甲", 9001, 900}}));
-    // With the product's two currency conversion methods (family 3).
-    EXPECT_EQ(K8EnumList(session.Context()).size(), 7u);
+    // With the product's two currency conversion methods (family 3) and its
+    // four staff duties (family 40).
+    EXPECT_EQ(K8EnumList(session.Context()).size(), 11u);
+    EXPECT_EQ(K8EnumItems(session.Context(), 40).front(), (TK8EnumItem{"采购员", 405, 40}));
     EXPECT_EQ(K8EnumItems(session.Context(), 3), (std::vector<TK8EnumItem>{{"乘汇率", 5, 3}, {"除汇率", 6, 3}}));
     EXPECT_THROW(TEnumItemsRegistrar({{"重复", 195, 38}}), EQELException);
 }

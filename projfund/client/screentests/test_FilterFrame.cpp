@@ -58,7 +58,8 @@ protected:
 };
 
 // Single and required header: a click in a data column ticks that row only;
-// OK without a tick is refused with the list's caption.
+// OK without a tick takes the row the person is on (the first, as opened),
+// a list of many choices without a tick is refused with its caption.
 TEST_F(FilterFrameTest, SingleAndRequiredRules) {
     EXPECT_EQ(Open([&](TFilterFrame& fr) {
                   EXPECT_EQ(fr.Caption(), "请款选择");
@@ -66,9 +67,12 @@ TEST_F(FilterFrameTest, SingleAndRequiredRules) {
                   EXPECT_EQ(fr.HeadGrid.Cells(1, 0), "选择");
                   EXPECT_EQ(fr.HeadGrid.RowCount(), 5);  // titles, three rows, the sum row
                   EXPECT_EQ(fr.HeadGrid.Cells(0, 4), "合计");
-                  f.session.User().ExpectHint("[请款信息]没有做选择,请确认");
+                  f.session.User().ExpectHint("[请款明细]没有做选择,请确认");
                   fr.OKButton.UserClick();
-                  fr.HeadGrid.UserSelect("C3");  // column C of grid row 3
+                  EXPECT_TRUE(TK8FilterUtil::IsTicked(fr.HeadGrid, 1));
+                  fr.HeadGrid.UserSelect("C3");
+                  EXPECT_FALSE(TK8FilterUtil::IsTicked(fr.HeadGrid, 1));
+                  EXPECT_TRUE(TK8FilterUtil::IsTicked(fr.HeadGrid, 3));  // column C of grid row 3
                   fr.HeadGrid.UserSelect("D1");
                   EXPECT_TRUE(TK8FilterUtil::IsTicked(fr.HeadGrid, 1));
                   EXPECT_FALSE(TK8FilterUtil::IsTicked(fr.HeadGrid, 2));

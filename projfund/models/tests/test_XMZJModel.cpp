@@ -116,7 +116,8 @@ TEST_F(XMZJModelTest, ModelIdentity) {
 }
 
 // The action table in definition order: ID, "-" for the hidden, "|" for a
-// separator; the platform's liquidate and print items at their places.
+// separator; the platform's liquidate and print items at their places; a
+// bill with lines offers 增行 and 插行 beside 删行.
 TEST_F(XMZJModelTest, ActionTableInDefinitionOrder) {
     auto m = Open<TPlanBaseModel>();
     std::string table;
@@ -126,7 +127,7 @@ TEST_F(XMZJModelTest, ActionTableInDefinitionOrder) {
     }
     EXPECT_EQ(table,
               "401 41E 402 403 -200B -2012 -200E -200F 2001 -2010 -2011 -200C -200D -2009 -200A -2003 | 404 -2004 "
-              "-2007 41A 405 41C | 40D | 40E 40F 410 411 412 413 | 414 ");
+              "-2007 41A 405 41C | 40B 40C 40D | 40E 40F 410 411 412 413 | 414 ");
     struct Row { int id; const char* caption; int image; const char* shortcut; };
     const Row rows[] = {{xaVlidtd, "确认", 44, "Ctrl+Q"},     {xaMoneyState, "用款资料查询", 54, "Ctrl+K"},
                         {xaUnAudit, "反审批", 77, "Ctrl+Y"},  {xaSave, "保存", 13, "Ctrl+S"},
@@ -162,7 +163,7 @@ namespace test_XMZJModel {
 
 TEST_F(XMZJModelTest, AfterDefineActionPerItem) {
     auto m = Open<TShowingModel>();
-    EXPECT_EQ(m->Seen, 31);  // the module's items and separators, not the platform's
+    EXPECT_EQ(m->Seen, 33);  // the module's items and separators, not the platform's
     EXPECT_TRUE(m->FindAction(xaProjInfos)->Visible);
 }
 

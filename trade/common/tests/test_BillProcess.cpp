@@ -94,6 +94,20 @@ TEST_F(BillProcessTest, AModelOwnerGivesItsModelNumber) {
     EXPECT_EQ(q.ModelID, 0);
 }
 
+// A bill's date shows as its day; a time of day other than midnight, and
+// texts that only look like dates, stay as they are.
+TEST_F(BillProcessTest, TheViewShowsABillsDateAsItsDay) {
+    auto rs = session.Context().OpenRecordSet("select 101 as RwID, '2026-03-15 00:00:00' as D, "
+                                              "'2026-03-15 08:30:00' as T, '2026-03-15 00:00:00.000' as M, "
+                                              "'RK 00:00:00 2026-03' as X");
+    TK8JXCProcessBills view(rs, 0, -1, {"行号", "单据日期", "时间", "日期", "备注"});
+    ASSERT_EQ(view.GetColumnCount(), 4);
+    EXPECT_EQ(view.GetColumnText(0), "2026-03-15");
+    EXPECT_EQ(view.GetColumnText(1), "2026-03-15 08:30:00");
+    EXPECT_EQ(view.GetColumnText(2), "2026-03-15");
+    EXPECT_EQ(view.GetColumnText(3), "RK 00:00:00 2026-03");
+}
+
 TEST_F(BillProcessTest, TheViewShowsCaptionedFieldsButNeverTheKeys) {
     auto rs = session.Context().OpenRecordSet(
         "select 101 as RwID, 'RK001' as Code, 7 as BillTag, 12.5 as Money, 'x' as Memo union all "

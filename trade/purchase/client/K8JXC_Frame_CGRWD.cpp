@@ -1,5 +1,7 @@
 #include "K8JXC_Frame_CGRWD.h"
 
+#include "K8JXC_Util_XJCommon.h"
+
 #include <algorithm>
 
 #include "K8JXC_Frame_CGBillSelection.h"
@@ -261,7 +263,7 @@ void TK8JXC_Frame_CGRW::LookupBuyer() {
     TK8CacheItem* line = CurrentLine();
     const bool all = CtrlDown;
     CtrlDown = false;
-    if (!line) return;
+    if (!line || (!all && NoStaffOfDuties({405, 505}))) return;
     platform::TBaseDataVisualAtom atom(platform::tbl_Staff);
     if (!all) {
         atom.FiltersAreAlternatives = true;

@@ -8,6 +8,8 @@
 
 #include "K8JXC_Util_CGFilter.h"
 #include "K8JXC_Util_CGVoucher.h"
+#include "K8JXC_Util_XJCommon.h"
+#include "platform/data/platformtables.h"
 #include "platform/screens/controls.h"
 
 namespace purchase_client {
@@ -25,6 +27,7 @@ inline void LookupCGCondition(platform::TButtonEdit& edit, TCGSelection& value, 
                               const std::vector<int32_t>& duties, bool& ctrlDown) {
     const bool all = ctrlDown;
     ctrlDown = false;
+    if (!all && table == platform::tbl_Staff && NoStaffOfDuties(duties)) return;
     TCGSelection picked;
     if (!PickCGCondition(table, categories, duties, all, picked)) return;
     value = picked;

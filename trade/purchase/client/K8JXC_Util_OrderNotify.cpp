@@ -7,6 +7,7 @@
 #include "K8JXC_Job_CGPlanProcess.h"
 #include "K8JXC_Util_CGPrint.h"
 #include "K8JXC_Util_CGUICommon.h"
+#include "K8JXC_Util_XJCommon.h"
 #include "platform/analysis/gridtools.h"
 #include "platform/analysis/reportpanel.h"
 #include "platform/billdesign/billdata.h"
@@ -78,10 +79,14 @@ void TOrderNotifyBase::CustomizeNotify(const std::vector<TNotifyColumn>& columns
         if (cs.ColumnID() == jhbBuyer) BuyerChanged();
         HeadFieldChanged(cs.ColumnID());
     });
-    monitor.RegisterBeforeLookup([this](platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool&) {
+    monitor.RegisterBeforeLookup([this](platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) {
         const bool all = BuyerCtrl;
         BuyerCtrl = false;
         if (cs.ColumnID() != jhbBuyer || all) return;
+        if (NoStaffOfDuties({405, 505})) {
+            goOn = false;
+            return;
+        }
         atom.SetUserDynamicFilter(
             [](platform::TBaseDataAtom&, TK8CacheItem& row) {
                 const int32_t duty = row.FieldByColumnID(kOnStaffDuty).AsInteger();

@@ -17,7 +17,22 @@
 
 namespace purchase_client {
 
+bool NoStaffOfDuties(const std::vector<int32_t>& duties) {
+    platform::TK8UIContext* context = platform::FindCurrentUIContext();
+    if (duties.empty() || !context) return false;
+    std::string list;
+    for (int32_t d : duties) list += (list.empty() ? "" : ",") + std::to_string(d);
+    auto rs = context->OpenRecordSet("select count(*) as N from JC_ZY where DutyID in (" + list + ")");
+    if (!rs || rs->Eof() || rs->Fields(0).AsInteger() > 0) return false;
+    const bool buyer = std::find(duties.begin(), duties.end(), 405) != duties.end();
+    const char* role = buyer ? "采购员" : "验货员";
+    platform::K8MsgHint(std::string("还没有职务为“") + role + "”的职员：请先在“采购管理/职员”中增加职员，职务选“" + role +
+                        "”（按住 Ctrl 打开选择时列出全部职员）。");
+    return true;
+}
+
 bool PickXJBuyer(bool all, TXJPickedStaff& picked) {
+    if (!all && NoStaffOfDuties({405, 505})) return false;
     platform::TBaseDataVisualAtom atom(platform::tbl_Staff);
     if (!all) {
         atom.FiltersAreAlternatives = true;

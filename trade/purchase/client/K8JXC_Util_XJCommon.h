@@ -26,6 +26,11 @@ struct TXJPickedStaff {
     int32_t ID = 0;
     std::string Code, Name;
 };
+// Whether the staff list holds nobody of these duties (405 buyer, 406
+// checker, 505 both): then says so and where a person adds one, and the
+// caller offers no empty pick list.
+bool NoStaffOfDuties(const std::vector<int32_t>& duties);
+
 // Picks a buyer (duty 405 or 505; every employee when all); false when nothing was picked.
 bool PickXJBuyer(bool all, TXJPickedStaff& picked);
 

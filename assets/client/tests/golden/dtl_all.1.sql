@@ -7,8 +7,8 @@
  left outer join JC_AssetSrc S on I.SrcID = S.RwID
  left outer join JC_AssetPlace P on H.PlaceID = P.RwID
  left outer join JC_BM B on H.BMID = B.RwID
- left outer join JC_EnumDict E on H.DPRCTWayID = E.EnumID
- left outer join JC_EnumDict U on H.UseState = U.EnumID
- left outer join JC_EnumDict DS on H.DPRCTState = DS.EnumID
+ left outer join JC_EnumDict E on H.DPRCTWayID = E.EnumID and E.EnumFamily=38
+ left outer join JC_EnumDict U on H.UseState = U.EnumID and U.EnumFamily=35
+ left outer join JC_EnumDict DS on H.DPRCTState = DS.EnumID and DS.EnumFamily=34
  left outer join JC_AssetCatalog C on I.CatalogID = C.RwID
  where 1=1 and (H.ZTYear*100+H.Period >=202502) and (H.ZTYear*100+H.Period <=202603) and H.UseState<>189  and H.AssetID=1 and T.StdCode like '01%' and B.StdCode like '01%' and P.StdCode like '01%' and S.StdCode like '01%' and C.StdCode like '01%' and H.DPRCTWayID = 195 and H.DPRCTState = 182 and H.UseState = 185 and H.OrgID = 1

@@ -7,7 +7,7 @@
  left outer join JC_AssetSrc S on I.SrcID = S.RwID
  left outer join JC_AssetPlace P on H.PlaceID = P.RwID
  left outer join JC_BM B on H.BMID = B.RwID
- left outer join JC_EnumDict E on H.DPRCTWayID = E.EnumID
- left outer join JC_EnumDict U on H.UseState = U.EnumID
- left outer join JC_EnumDict DS on H.DPRCTState = DS.EnumID
+ left outer join JC_EnumDict E on H.DPRCTWayID = E.EnumID and E.EnumFamily=38
+ left outer join JC_EnumDict U on H.UseState = U.EnumID and U.EnumFamily=35
+ left outer join JC_EnumDict DS on H.DPRCTState = DS.EnumID and DS.EnumFamily=34
  where 1=1 and (H.ZTYear*100+H.Period >=202603) and (H.ZTYear*100+H.Period <=202603) and H.UseState<>189  and H.OrgID = 1

@@ -13,7 +13,7 @@
   left outer join JC_AssetPlace P on P.RwID= H.PlaceID
   left outer join JC_BM B on B.RwID = H.BMID
   left outer join JC_ZY ZY on ZY.RwID = H.ZhiYuanID
-  left outer join JC_EnumDict U on H.UseState = U.EnumID
-  left outer join JC_EnumDict DS on H.DPRCTState = DS.EnumID
+  left outer join JC_EnumDict U on H.UseState = U.EnumID and U.EnumFamily=35
+  left outer join JC_EnumDict DS on H.DPRCTState = DS.EnumID and DS.EnumFamily=34
   left outer join BaseData1048590 JZLX on H.JiaZhiID = JZLX.RwID
  where 1=1  and H.OrgID in (select O1.RwID from Sys_OrgUnit O1  left outer join Sys_OrgUnit O2 on O1.StdCode like O2.StdCode||'%' where O2.RwID = 1) and H.BillTag = 1  and B.StdCode like (select StdCode from JC_BM where RwID = 1)||'%' 

@@ -205,4 +205,24 @@ TEST_F(DDApproveFilterTest, BuyersAreOfferedByDutyUnlessCtrlWasHeld) {
     EXPECT_EQ(atom.Buyer.RwID, 3);
 }
 
+// With nobody holding a buyer's duty the lookup offers no empty list: it
+// says where a person adds a buyer. Ctrl held still lists every employee.
+TEST_F(DDApproveFilterTest, WithoutABuyerTheLookupSaysWhereToAddOne) {
+    db->Execute("delete from JC_ZY where DutyID in (405, 505)");
+    cgtest::TRecordingPicker picker(true);
+    picker.Offered = {-1};
+    EXPECT_EQ(Run("OKBt",
+                  [this, &picker](TK8DDApproveFilterCondi& d) {
+                      user.ExpectHint("还没有职务为“采购员”的职员：请先在“采购管理/职员”中增加职员，职务选“采购员”（按住 "
+                                      "Ctrl 打开选择时列出全部职员）。");
+                      d.CGYBEdt.ButtonClick();
+                      EXPECT_EQ(picker.Offered, (std::vector<int32_t>{-1}));  // no list shown
+                      d.PressKey("CGYBEdt", 'A', ssCtrl);
+                      d.CGYBEdt.ButtonClick();
+                      EXPECT_EQ(picker.Offered, (std::vector<int32_t>{2}));
+                  }),
+              1);
+    EXPECT_EQ(atom.Buyer.RwID, 2);
+}
+
 }  // namespace test_DDApprove
