@@ -1131,6 +1131,13 @@ int TListView::FindItem(std::string_view text) const {
     std::vector<std::string> captions;
     for (const auto& i : Items) captions.push_back(i.Caption);
     int i = FindText(captions, text);
+    // A person names an item by what the list shows of it: the text of a
+    // visible column other than the first ("基本支出预算" beside its code 01).
+    for (size_t c = 1; i < 0 && c < Columns.size(); ++c) {
+        if (Columns[c].Width <= 0) continue;
+        for (size_t k = 0; k < Items.size() && i < 0; ++k)
+            if (CellText(int(k), int(c)) == text && !text.empty()) i = int(k);
+    }
     if (i < 0) {
         int n = 0;
         if (TryStrToInt(std::string(text), n) && n >= 0 && n < int(Items.size())) i = n;
@@ -1165,14 +1172,21 @@ void TListView::UserCheck(const std::string& item) {
 void TListView::DumpDetails(std::vector<std::string>& lines) const {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> head{""};
-    for (const auto& c : Columns) head.push_back(c.Caption);
+    // A column of width 0 holds what the screen keeps for itself (a row
+    // identifier, a table name): a person does not see it, nor does the print.
+    std::vector<int> shown;
+    for (size_t c = 0; c < Columns.size(); ++c)
+        if (Columns[c].Width > 0 || c == 0) {
+            shown.push_back(int(c));
+            head.push_back(Columns[c].Caption);
+        }
+    if (shown.empty()) shown.push_back(0);
     rows.push_back(head);
-    size_t cols = std::max<size_t>(Columns.size(), 1);
     for (size_t i = 0; i < Items.size(); ++i) {
         std::string mark = int(i) == itemIndex_ ? ">" : "";
         if (CheckBoxes) mark += Items[i].Checked ? "[x]" : "[ ]";
         std::vector<std::string> row{mark};
-        for (size_t c = 0; c < cols; ++c) row.push_back(CellText(int(i), int(c)));
+        for (int c : shown) row.push_back(CellText(int(i), c));
         rows.push_back(std::move(row));
     }
     for (auto& l : screens::FormatTable(rows, "")) lines.push_back(std::move(l));

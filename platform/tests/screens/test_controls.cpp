@@ -336,6 +336,32 @@ TEST(ControlsLists, ListViewAndCheckListBox) {
     EXPECT_TRUE(clb.Checked(0));
 }
 
+// A column of width 0 keeps what the screen needs for itself (a row id, a
+// table name): the print leaves it out as the screen does, and a person
+// names an item by the text of a column shown, not only by the first.
+TEST(ControlsLists, ListViewHiddenColumnsAndItemsByTheirShownText) {
+    TListView lv(nullptr, "K8LVRpt");
+    lv.Columns = {{"编号", 80}, {"报表", 100}, {"单据ID", 0}, {"表名", 0}};
+    lv.AddItem("01", {"基本支出预算", "7", "YSLR02_JBZC"});
+    lv.AddItem("02", {"项目支出预算", "8", "YSLR03_XMZC"});
+    std::vector<std::string> lines;
+    lv.DumpDetails(lines);
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    EXPECT_NE(all.find("编号"), std::string::npos) << all;
+    EXPECT_NE(all.find("项目支出预算"), std::string::npos) << all;
+    for (const char* hidden : {"单据ID", "表名", "YSLR02_JBZC", "| 7"}) EXPECT_EQ(all.find(hidden), std::string::npos) << all;
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {{"02", 1}, {"基本支出预算", 0}, {"项目支出预算", 1}, {"YSLR03_XMZC", -1}, {"8", -1}, {"1", 1}};
+    for (const auto& c : cases) EXPECT_EQ(lv.FindItem(c.text), c.expected) << c.text;
+    lv.UserSelect("项目支出预算");
+    EXPECT_EQ(lv.ItemIndex(), 1);
+    EXPECT_EQ(lv.CellText(1, 2), "8");  // the screen still reads what it keeps
+    EXPECT_THROW(lv.UserSelect("YSLR02_JBZC"), EQELException);
+}
+
 TEST(ControlsActions, UpdateAndExecuteAndLinkedButtons) {
     TPanel root(nullptr, "root");
     TActionList list(&root, "ActionList1");

@@ -132,6 +132,18 @@ void TJZZFDataModule::FilterYSPCInfoFilter(TQELFilterEvent& e, platform::TYSPCIn
         const std::string hint = platform::SetupHint("JC_DQYSPC");
         platform::RaiseMsgToUI(hint.empty() ? "获取预算批次信息时出错" : "获取预算批次信息时出错：没有当前预算批次。" + hint);
     }
+    if (rs->FieldByName("YSND").IsNull()) {
+        // A fresh database's current batch has no year yet: it is the year
+        // of the login that first uses it (funds of that year, balances of
+        // the year before), so that the budget, the plans and the payments
+        // of a person's first year all meet in one year.
+        const int32_t year = ctx.GetCurrYear();
+        ctx.ExecuteSQL("update JC_DQYSPC set YSND = ?, ZJND = case when ZJND is null then ? else ZJND end, "
+                       "JYND = case when JYND is null then ? else JYND end where YSND is null",
+                       {platform::Variant(year), platform::Variant(year), platform::Variant(year - 1)});
+        rs = ctx.OpenRecordSet(BatchSql(ctx.GetSqlType()));
+        if (rs->RecordCount() != 1) platform::RaiseMsgToUI("获取预算批次信息时出错");
+    }
     atom.Data.YSND = rs->FieldByName("YSND").AsInteger();
     atom.Data.YSPCID = rs->FieldByName("YSPCID").AsInteger();
     atom.Data.YSPCName = rs->FieldByName("yspcname").AsString();
@@ -149,7 +161,8 @@ void TJZZFDataModule::FilterYSPCInfoFilter(TQELFilterEvent& e, platform::TYSPCIn
 
 void TJZZFDataModule::FilterOrgInfoFilter(TQELFilterEvent& e, treasury_jobs::TOrgInfoFilter& atom) {
     if (e.Mode != 1) return;
-    if (!orgInfo_) {
+    // Read once per login unit: a login as another unit reads it again.
+    if (!orgInfo_ || orgInfo_->OrgID != GetK8Context().GetOrgRwID()) {
         auto& ctx = GetK8Context();
         const int32_t id = ctx.GetOrgRwID();
         auto* row = ctx.LookUpBaseData(platform::tbl_OrgUnit, platform::orgRwID, platform::Variant(id));
@@ -169,8 +182,9 @@ void TJZZFDataModule::FilterOrgInfoFilter(TQELFilterEvent& e, treasury_jobs::TOr
 
 void TJZZFDataModule::FilterChildOrgInfoFilter(TQELFilterEvent& e, treasury_jobs::TChildOrgInfoFilter& atom) {
     if (e.Mode != 1) return;
-    if (!childOrgInfo_) {
+    if (!childOrgInfo_ || childOrgOf_ != GetK8Context().GetOrgRwID()) {
         auto children = std::make_unique<treasury_jobs::TChildOrgInfoFilter>();
+        childOrgOf_ = GetK8Context().GetOrgRwID();
         try {
             auto& ctx = GetK8Context();
             const int32_t id = ctx.GetOrgRwID();

@@ -49,6 +49,7 @@ private:
     // Filled on the first request, kept for the life of the data module.
     std::unique_ptr<treasury_jobs::TOrgInfoFilter> orgInfo_;
     std::unique_ptr<treasury_jobs::TChildOrgInfoFilter> childOrgInfo_;
+    int32_t childOrgOf_ = 0;  // the login unit childOrgInfo_ was read for
 };
 
 }  // namespace treasury_client

@@ -173,6 +173,37 @@ TEST_F(DataModuleTest, NoBatchRowRaisesAndOtherModesAreIgnored) {
     EXPECT_FALSE(e.Handled);
 }
 
+// The batch a fresh database is set up with has no year: the first login
+// that reads it gives it its year (funds the same year, balances the year
+// before), and it keeps that year for a later login of another year.
+TEST_F(DataModuleTest, BatchWithoutAYearTakesTheLoginYearOnce) {
+    session.Database()->Execute(
+        "insert into jc_dqyspc (RwID, StdCode, StdName, YSND, YSPCID, SBPCID, PCQR, ZJND, TZCount, TZQR, FWHFPCID, "
+        "JYND, JYQR) values (1, '01', '当前批次', null, 8, 8, 0, null, 0, 0, 0, null, 0)");
+    session.Login(EncodeDate(2026, 12, 17), 1);
+    {
+        TJZZFDataModule dm;
+        TYSPCInfoFilter info;
+        auto e = Ask();
+        dm.FilterYSPCInfoFilter(e, info);
+        EXPECT_TRUE(e.Handled);
+        EXPECT_EQ(info.Data.YSND, 2026);
+        EXPECT_EQ(info.Data.ZJND, 2026);
+        EXPECT_EQ(info.Data.JYND, 2025);
+        EXPECT_EQ(info.Data.YSPCName, "一下");
+    }
+    auto rs = session.Context().OpenRecordSet("select YSND, ZJND, JYND from jc_dqyspc");
+    EXPECT_EQ(rs->FieldByName("YSND").AsInteger(), 2026);
+    EXPECT_EQ(rs->FieldByName("ZJND").AsInteger(), 2026);
+    EXPECT_EQ(rs->FieldByName("JYND").AsInteger(), 2025);
+    session.Login(EncodeDate(2027, 1, 5), 1);
+    TJZZFDataModule dm;
+    TYSPCInfoFilter info;
+    auto e = Ask();
+    dm.FilterYSPCInfoFilter(e, info);
+    EXPECT_EQ(info.Data.YSND, 2026);
+}
+
 // Where a console knows the setup files, the missing batch names the
 // command that installs it.
 TEST_F(DataModuleTest, NoBatchRowNamesTheSetupThatInstallsIt) {
@@ -216,6 +247,33 @@ TEST_F(DataModuleTest, OrganisationIsReadOnceForTheLifeOfTheModule) {
     EXPECT_EQ(second.OrgName, "一处");
     EXPECT_EQ(second.OrgLevel, 2);
     session.Database()->Execute("alter table Sys_OrgUnit_gone rename to Sys_OrgUnit");
+}
+
+// Logging in again as another unit: the module answers for the new unit,
+// not the one it first read (the budget screens of a detail unit showed the
+// unit logged in before it).
+TEST_F(DataModuleTest, ALoginAsAnotherUnitReadsTheOrganisationAgain) {
+    TJZZFDataModule dm;
+    session.Login(EncodeDate(2026, 3, 15), 1);
+    treasury_jobs::TOrgInfoFilter top;
+    auto e = Ask();
+    dm.FilterOrgInfoFilter(e, top);
+    EXPECT_TRUE(top.IsTopOrg);
+    treasury_jobs::TChildOrgInfoFilter topChildren;
+    auto c = Ask();
+    dm.FilterChildOrgInfoFilter(c, topChildren);
+    session.Login(EncodeDate(2026, 3, 15), 3);
+    treasury_jobs::TOrgInfoFilter detail;
+    auto e2 = Ask();
+    dm.FilterOrgInfoFilter(e2, detail);
+    EXPECT_EQ(detail.OrgID, 3);
+    EXPECT_EQ(detail.OrgCode, "001002");
+    EXPECT_TRUE(detail.IsDetailOrg);
+    EXPECT_FALSE(detail.IsTopOrg);
+    treasury_jobs::TChildOrgInfoFilter detailChildren;
+    auto c2 = Ask();
+    dm.FilterChildOrgInfoFilter(c2, detailChildren);
+    EXPECT_TRUE(detailChildren.ChildOrgs.empty());
 }
 
 TEST_F(DataModuleTest, OrganisationFlagsAndAMissingUnit) {
