@@ -1,6 +1,7 @@
 #include "K8_Util_PayableBusinessModel.h"
 
 #include "platform/billdesign/headcurrency.h"
+#include "platform/local/billcheck.h"
 
 #include <vector>
 
@@ -225,12 +226,14 @@ bool TPayableBusinessModel::SpecialAuditBill(bool audit, int32_t auditType) {
     symbol.Data.RedBlue = AuditRedFlag() ? 1 : 0;
     symbol.Data.HasDetail = CheckIsHaveDetail();
     symbol.Data.RowVersion = head.FieldByColumnID(3).AsInteger();
+    // The bill as this person read it (number and row version by name).
+    platform::NoteBillAsRead(symbol.Data, head);
     symbol.Operation.UserName = ctx.GetCurrUser();
     symbol.Operation.LoginDate = ctx.GetCurrLoginDate();
     symbol.Operation.Direction = AuditDirection[audit ? 1 : 0];
     symbol.Data.Direction = symbol.Operation.Direction;  // the symbol's own audit direction
     symbol.AuditType = auditType;
-    request.Execute();
+    if (!platform::ExecuteBillAudit(*this, request)) return false;
     return FindBill(rowID);
 }
 

@@ -291,6 +291,7 @@ std::vector<platform::TBillSymbolData> TAuditManager::FillBillList(int level, in
             s.BillType = billType;
             s.RowID = row.FieldByName("RwID").AsInteger();
             s.BillCode = row.FieldByName("BillCode").AsString();
+            if (auto version = row.FindField("RwVrsn"); version.Item() && !version.IsNull()) s.RowVersion = version.AsInteger();
             s.IsCreatePz = row.FieldByName("IsCreatePz").AsBoolean();
             s.Direction = direction;
             s.RedBlue = billType == 41 ? 0 : (row.FieldByName("RedBlueBillFlag").AsBoolean() ? 1 : 0);

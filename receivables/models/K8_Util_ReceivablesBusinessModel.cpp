@@ -1,6 +1,7 @@
 #include "K8_Util_ReceivablesBusinessModel.h"
 
 #include "platform/billdesign/headcurrency.h"
+#include "platform/local/billcheck.h"
 
 #include "platform/core/money.h"
 #include "platform/core/currency.h"
@@ -305,11 +306,14 @@ bool TReceivablesBusinessModel::SendAudit(bool audit, uint8_t auditKind) {
     symbol.Data.RedBlue = CheckIsRed() ? 1 : 0;
     symbol.Data.HasDetail = CheckIsHaveDetail();
     symbol.Data.Direction = audit ? 0 : 1;
+    // The bill as this person read it: one changed or deleted by someone
+    // else meanwhile is refused by the service.
+    if (platform::TK8CacheItem* head = BillDataObj().GetMasterCacheItem()) platform::NoteBillAsRead(symbol.Data, *head);
     job.Data.AuditKind = auditKind;
     job.Data.Direction = audit ? 0 : 1;
     job.Data.Operation.UserName = GetK8Context().GetCurrUser();
     job.Data.Operation.LoginDate = GetK8Context().GetCurrLoginDate();
-    request.Execute();
+    if (!platform::ExecuteBillAudit(*this, request)) return false;
     return FindBill(rowID);
 }
 

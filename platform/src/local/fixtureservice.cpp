@@ -21,6 +21,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/ledgerops/billsymbol.h"
+#include "platform/local/billcheck.h"
 #include "platform/sql/sqldb.h"
 #include "platform/sql/sqlrender.h"
 #include "platform/remote/builtinanswer.h"
@@ -363,8 +364,11 @@ struct TFixtureService::Entry {
     std::vector<std::pair<size_t, Sql>> RecordSetSql;
     // Arrays of records answered by a query: each row one element.
     std::vector<std::pair<std::string, Sql>> ElementsSql;
+    // The head table of each bill type the job's bill symbols may name:
+    // each bill is checked unchanged since it was read before anything runs.
+    std::map<int32_t, std::string> Bills;
     bool UsesSql() const {
-        return !Effects.empty() || FieldsSql || ItemsSql || SubItemsSql || !RecordSetSql.empty() || !ElementsSql.empty();
+        return !Bills.empty() || !Effects.empty() || FieldsSql || ItemsSql || SubItemsSql || !RecordSetSql.empty() || !ElementsSql.empty();
     }
     int Line = 0;
     int Times = 0;         // > 0: answers that many jobs, then gives way to the next entry
@@ -685,6 +689,22 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
             if (!it.value().is_array() || it.value().empty()) doc.Fail(kat, "应为 SQL 语句的非空数组。");
             for (size_t i = 0; i < it.value().size(); ++i)
                 entry->Effects.push_back(FixtureSqlOf(doc, it.value()[i], kat + "/" + std::to_string(i), job));
+        } else if (key == "bills" && job) {
+            // {"37": "YS_ReceAcco1", ...}: bill type -> head table.
+            if (!it.value().is_object() || it.value().empty()) doc.Fail(kat, "应为对象（单据类型: 表头表名）。");
+            for (auto b = it.value().begin(); b != it.value().end(); ++b) {
+                int32_t type = 0;
+                try {
+                    size_t used = 0;
+                    type = std::stoi(b.key(), &used);
+                    if (used != b.key().size()) throw std::invalid_argument(b.key());
+                } catch (const std::exception&) {
+                    doc.Fail(kat + "/" + b.key(), "单据类型应为整数。");
+                }
+                if (!b.value().is_string() || b.value().get<std::string>().empty())
+                    doc.Fail(kat + "/" + b.key(), "应为表头的表名。");
+                entry->Bills[type] = b.value().get<std::string>();
+            }
         } else if (key == "fieldsSql") {
             entry->FieldsSql = FixtureSqlOf(doc, it.value(), kat, false);
         } else if (key == "itemsSql" && job) {
@@ -1267,10 +1287,21 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
                 standIn.emplace(FixtureStandInContext());
                 std::vector<TQELBase*> sent;
                 for (int i = 0; i < job.Count(); ++i) sent.push_back(job.Items(i));
+                if (!e->Bills.empty()) {
+                    std::vector<const TBillSymbolData*> bills;
+                    for (TQELBase* item : sent)
+                        if (auto* symbol = dynamic_cast<TBillSymbol*>(item)) bills.push_back(&symbol->Data);
+                    RefuseBillsChangedSinceRead(FixtureStandInContext().Database(), bills, [e](int32_t type) {
+                        const auto it = e->Bills.find(type);
+                        return it == e->Bills.end() ? std::string() : it->second;
+                    });
+                }
                 fromSql = RunFixtureStandIn(
                     *standIn, *e,
                     [&job](const std::string& name, Variant& value) { return FixtureObjectField(job, name, value); },
                     sent, &job);
+            } catch (const EBillChangedByOther&) {
+                throw;
             } catch (const std::exception& ex) {
                 throw EQELException(fmt::format("{}（{}）：{}", where, FixtureEntryName(*e, true), ex.what()));
             }

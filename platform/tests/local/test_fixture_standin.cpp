@@ -303,6 +303,10 @@ TEST(FixtureStandIn, MalformedKeysAreRefusedNamingTheLineAndField) {
         {R"J({"class": "TSiJob", "standIn": "x", "effect": [" "]})J", "字段“0”：SQL 不能为空"},
         {R"J({"class": "TSiJob", "standIn": "x", "itemsSql": "select 1 from dual", "items": []})J", "字段“itemsSql”：items 和 itemsSql"},
         {R"J({"class": "TSiJob", "standIn": "x", "fieldsSql": 3})J", "字段“fieldsSql”：应为 SQL 文本"},
+        {R"J({"class": "TSiJob", "bills": {"37": "YS_ReceAcco1"}})J", "字段“standIn”：带 SQL"},
+        {R"J({"class": "TSiJob", "standIn": "x", "bills": {"3x": "YS_ReceAcco1"}})J", "字段“3x”：单据类型应为整数"},
+        {R"J({"class": "TSiJob", "standIn": "x", "bills": {"37": ""}})J", "字段“37”：应为表头的表名"},
+        {R"J({"class": "TSiJob", "standIn": "x", "bills": []})J", "字段“bills”：应为对象"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.Entry);

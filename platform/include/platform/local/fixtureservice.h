@@ -100,6 +100,12 @@
 //   - "elementsSql": {"Field": "select ..."}: each row becomes one element
 //     of the array-of-records field Field, its columns setting the
 //     element's fields by name (no row: an empty array).
+//   - "bills": {"37": "YS_ReceAcco1", ...} (jobs whose items are bill
+//     symbols, such as audits): the head table of each bill type; before
+//     anything else runs, every bill the job names is checked to be stored
+//     and unchanged since it was read (local/billcheck.h), else the whole
+//     job is refused with "单据“<number>”已被其他用户删除，不能审核。" or
+//     "…已被其他用户修改，不能审核；请重新打开单据后再操作。" as it is;
 // Parameters ":Name" take the job's (call record's) field Name (for an
 // effect run per item, the item's field first; for the reads, the first
 // item the job was sent with after the job's own fields, as a submitted
