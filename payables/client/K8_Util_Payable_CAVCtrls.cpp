@@ -395,8 +395,6 @@ void TPybCavManager::BeginThing(int index, const platform::TThingRecord* thing) 
     logic_ = std::make_unique<TPybCAVCtrl>();
     logic_->SetThing(Thing);
     logic_->FetchViewData();
-    TOperationManager::BeginThing(index, nullptr);
-    if (Console) Console->HelpContext = 6030300;
     if (LoadColSelect(PybColSelectInfoType, TopColSelectKey()))
         logic_->TopView.Fields = ColumnSelection;
     else
@@ -405,7 +403,9 @@ void TPybCavManager::BeginThing(int index, const platform::TThingRecord* thing) 
         logic_->BottomView.Fields = ColumnSelection2;
     else
         ColumnSelection2 = logic_->BottomView.Fields;
-    ShowResultView(false);
+    // The first step shows the (empty) grids once, with the person's columns.
+    TOperationManager::BeginThing(index, nullptr);
+    if (Console) Console->HelpContext = 6030300;
     LoadGridInfos();
 }
 

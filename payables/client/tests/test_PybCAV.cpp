@@ -339,6 +339,10 @@ protected:
 TEST_F(PybCAVConsoleTest, StartingWaitsForAQueryThenListsBothSidesWithTheirCaptions) {
     TPybCavManager& m = Start();
     EXPECT_EQ(m.Step, 1);
+    // One pair of grids, not one left behind by each step.
+    auto* host = dynamic_cast<platform::TConsoleFrame*>(console->ConsoleFrame());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->pnContainer.Components().size(), 1u);
     for (int32_t a : {platform::CR_CommandData_Common_AutoCAV, platform::CR_CommandData_Common_HandCAV,
                       platform::CR_CommandData_Common_UnCAV, platform::CR_CommandData_Common_SelectColumn,
                       platform::CR_CommandData_Common_FixCell})
@@ -346,6 +350,7 @@ TEST_F(PybCAVConsoleTest, StartingWaitsForAQueryThenListsBothSidesWithTheirCapti
     EXPECT_TRUE(console->CommandAction(platform::CR_CommandData_Common_Query)->Enabled());
     Query();
     EXPECT_EQ(m.Step, 2);
+    EXPECT_EQ(host->pnContainer.Components().size(), 1u);
     EXPECT_EQ(Browser(m).lbTop.Caption(), "应付款单");
     EXPECT_EQ(Browser(m).lbBottom.Caption(), "付款单[预付款单]");
     EXPECT_EQ(m.Logic()->TopCache.Count(), 3);
