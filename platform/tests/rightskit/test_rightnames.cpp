@@ -11,6 +11,7 @@
 #include "platform/screens/msgbox.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 #include "platform/testing/fixture.h"
@@ -34,8 +35,8 @@ public:
     std::vector<std::string> Told;
     TRightsForm() : TForm(nullptr, "TRightsForm", "年度结转") {
         Add.OnExecute = [this](TComponent&) { Check(0x30103, "没有当前操作的权限。"); };
-        Export.OnExecute = [this](TComponent&) { Check(18437, "没有当前操作的权限！"); };
-        Undo.OnClick = [this](TComponent&) { Check(20491, "没有当前操作的权限。"); };
+        Export.OnExecute = [this](TComponent&) { Check(18439, "没有当前操作的权限！"); };
+        Undo.OnClick = [this](TComponent&) { Check(20492, "没有当前操作的权限。"); };
     }
     void Check(int64_t right, const std::string& refusal) {
         if (!CurrentUIContext().HasResourceRight(right)) Told.push_back(NameRefusedRight(refusal));
@@ -58,10 +59,10 @@ TEST(RightNames, ARefusalNamesTheRightThePersonLacks) {
     };
     const Case cases[] = {
         {"新增", [&] { form.Execute("新增"); }, {"没有当前操作的权限。（缺少权限“组织机构·新增”）", "权限已检查"}},
-        {"导出", [&] { form.Execute("导出"); }, {"没有当前操作的权限！（缺少“年度结转·导出”的权限，编号 18437）", "权限已检查"}},
+        {"导出", [&] { form.Execute("导出"); }, {"没有当前操作的权限！（缺少“年度结转·导出”的权限，编号 18439）", "权限已检查"}},
         // a button clicked (as the browser's page clicks it)
         {"反年结", [&] { RunUserStep([&] { form.Undo.UserClick(); }); },
-         {"没有当前操作的权限。（缺少“年度结转·反年结”的权限，编号 20491）", "权限已检查"}},
+         {"没有当前操作的权限。（缺少“年度结转·反年结”的权限，编号 20492）", "权限已检查"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Step);
@@ -77,7 +78,7 @@ TEST(RightNames, ARefusalNamesTheRightThePersonLacks) {
 
     // A check outside a person's step (a screen choosing what to show)
     // names nothing in a later message that speaks of rights.
-    EXPECT_FALSE(CurrentUIContext().HasResourceRight(18437));
+    EXPECT_FALSE(CurrentUIContext().HasResourceRight(18439));
     EXPECT_EQ(NameRefusedRight("该单位不具备确认该操作权限！！"), "该单位不具备确认该操作权限！！");
     // Nor does a refusal of an earlier step.
     form.Execute("导出");
@@ -112,6 +113,27 @@ TEST(RightNames, RightsAreChosenByTheirNames) {
         }
     }
     EXPECT_EQ(RightText(0x30105), "组织机构·保存");
+    // The rights the modules check by number are named in the system's
+    // words (window · function), each name once, each chosen by its name.
+    struct Named {
+        int64_t Right;
+        const char* Name;
+    };
+    for (const Named& c : {Named{0x30325, "人事档案信息·增加"}, Named{0x2225, "资产变动·确认"}, Named{0x7208, "用款申请·审批"},
+                           Named{18437, "预算汇总·导出"}, Named{20491, "自有资金年结·反年结"}, Named{9728, "资产单据·配置"}}) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(RightName(c.Right), c.Name);
+        EXPECT_EQ(FindRight(c.Name), c.Right);
+    }
+    std::set<int64_t> rights;
+    std::set<std::string> names;
+    for (const auto& [right, name] : NamedRights()) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(rights.insert(right).second) << "named twice: " << right;
+        EXPECT_TRUE(names.insert(name).second) << "two rights with one name";
+        EXPECT_NE(name.find("·"), std::string::npos);
+        EXPECT_EQ(FindRight(name), right);
+    }
     EXPECT_EQ(RightText(99), "编号 99");
 
     // The console's menu entries name the rights that open them; a name
