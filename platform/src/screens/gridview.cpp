@@ -1057,11 +1057,23 @@ TGridInplaceEditor* TK8GridView::ActiveEditor() const {
     return nullptr;
 }
 
+namespace {
+
+// A grid as a person names it: its own caption, else that of the nearest
+// frame, page or window around it (the name only when none has one).
+std::string GridTitleForPerson(const TK8GridView& grid) {
+    for (const TControl* c = &grid; c; c = c->Parent())
+        if (const std::string caption = Trim(c->Caption()); !caption.empty()) return caption;
+    return grid.Name;
+}
+
+}  // namespace
+
 void TK8GridView::UserEditCell(int col, int row, const std::string& text) {
     CheckCell(col, row);
     if (!CanEdit(col, row))
-        throw EQELException("表格“" + Name + "”" + CellTitle(col, row) + "（单元格 " + std::to_string(col) + "," +
-                            std::to_string(row) + "）不能编辑。");
+        throw EQELException("表格“" + GridTitleForPerson(*this) + "”" + CellTitle(col, row) + "（单元格 " +
+                            std::to_string(col) + "," + std::to_string(row) + "）不能编辑。");
     if (!FocusCell(col, row)) return;
     if (SetCells(col, row, text) && OnSetEditText) OnSetEditText(*this, col, row, Cells(col, row));
 }

@@ -455,6 +455,35 @@ TEST(ControlsGrid, ChangeCallbacksSeeCodeAndPersonWrites) {
     EXPECT_THROW(g.UserEditCell(0, 1, "5"), EQELException);  // fixed column
 }
 
+// A cell a person may not type into is refused naming the grid as the
+// person sees it: by the caption around it, not by its control name.
+TEST(ControlsGrid, RefusedCellNamesTheGridByItsCaption) {
+    TPanel window(nullptr, "frame", "用款计划编辑");
+    TPanel page(&window, "TabSheetMain");
+    TK8GridView g(&page, "GvMain");
+    g.SetColCount(3);
+    g.SetRowCount(3);
+    g.Options |= goEditing;
+    g.Cell(2, 2).ReadOnly = true;
+    std::string said;
+    try {
+        g.UserEditCell(2, 2, "5");
+    } catch (const EQELException& e) {
+        said = e.what();
+    }
+    EXPECT_EQ(said.rfind("表格“用款计划编辑”第 2 行", 0), 0u) << said;
+    EXPECT_EQ(said.find("GvMain"), std::string::npos) << said;
+    TK8GridView bare(nullptr, "GvBare");
+    bare.SetColCount(2);
+    bare.SetRowCount(2);
+    EXPECT_THROW(bare.UserEditCell(1, 1, "5"), EQELException);
+    try {
+        bare.UserEditCell(1, 1, "5");
+    } catch (const EQELException& e) {
+        EXPECT_NE(std::string(e.what()).find("表格“GvBare”"), std::string::npos) << e.what();
+    }
+}
+
 TEST(ControlsGrid, TypedValuesKeepTheirKind) {
     TK8GridView g(nullptr, "g");
     g.SetCellValue(1, 1, 1234.5);

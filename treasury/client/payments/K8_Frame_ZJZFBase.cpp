@@ -83,6 +83,10 @@ TK8FrmZJZFBase::TK8FrmZJZFBase() {
     ActClose.SetShortCut("Esc");
     ActCXSH.SetShortCut("Ctrl+Alt+Q");
     ActCXSH.SetVisible(false);
+    // 纸质文档, 财专办 and the second 保存 do nothing on these screens: not
+    // offered, so that no one presses them and reads "done" with no change
+    // (the finance office's amount and opinion are columns of the lines).
+    for (TAction* a : {&ActZZWD, &ActYJ, &ActFSSave}) a->SetVisible(false);
 
     auto bind = [](TAction& a, void (TK8FrmZJZFBase::*fn)(), TK8FrmZJZFBase* self) {
         a.OnExecute = [self, fn](TComponent&) { (self->*fn)(); };

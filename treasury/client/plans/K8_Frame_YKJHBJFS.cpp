@@ -28,6 +28,7 @@ void TK8FrmYKJHBJFS::CustomizeFrame() {
     TK8FrmYKJHBase::CustomizeFrame();
     if (!HasZJXZ()) return;
     SetCaption("用款计划审核");
+    reviewOn_ = GetNeedFs();
     CheckYKJHScreenAuthority(TYKJHScreen::BJFS, OrgAthrztn());
     holder_ = std::make_unique<TYKJHTreeJob>();
     auditFilter_ = std::make_unique<TYKJHAuditFilter>();
@@ -77,10 +78,19 @@ void TK8FrmYKJHBJFS::CreateYKJHTab(TTreeNode& node) {
     for (const auto& type : YKJHListLevels(*holder_, false))
         if (type.Data.JHLX_DM == *key) {
             for (const auto& plan : type.Subs)
-                if (!plan.Data.JHZYBH.empty()) tsYKJH.AddTab(plan.Data.StdName, plan.Data.JHZYBH);
+                if (!plan.Data.JHZYBH.empty()) AddPlanTab(plan.Data.StdName, plan.Data.JHZYBH);
             break;
         }
     if (tsYKJH.TabCount() > 0) tsYKJH.SetTabIndex(0);
+}
+
+std::string TK8FrmYKJHBJFS::NothingToReviewText(const std::string& step) {
+    const std::string text = "没有用款计划可" + step + "。";
+    if (reviewOn_) return text;
+    // Review is switched off: no plan is ever sent here, and the person is
+    // told the road without it and where the switch is.
+    return text + "复审职能没有启用：用款计划不送审，在“用款计划编辑”中审核后直接上报；"
+                  "要先送审、再在这里审核通过，请在“系统功能/系统配置”中勾选“复审职能启用状态”。";
 }
 
 bool TK8FrmYKJHBJFS::HasYKJHCanEdit() const {
@@ -104,7 +114,7 @@ bool TK8FrmYKJHBJFS::SendReviewState(const std::string& state, const std::string
 
 void TK8FrmYKJHBJFS::THYKJHBill() {
     if (!HasYKJHCanEdit()) {
-        K8MsgHint("没有用款计划可退回。");
+        K8MsgHint(NothingToReviewText("退回"));
         return;
     }
     if (!K8MsgAsk("确实要退回当前用款计划吗？", true)) return;
@@ -121,7 +131,7 @@ void TK8FrmYKJHBJFS::THYKJHBill() {
 
 void TK8FrmYKJHBJFS::SHTGYKJHBill() {
     if (!HasYKJHCanEdit()) {
-        K8MsgHint("没有用款计划可审核。");
+        K8MsgHint(NothingToReviewText("审核"));
         return;
     }
     if (!K8MsgAsk("确实要审核通过当前用款计划吗？", true)) return;
@@ -149,8 +159,10 @@ void TK8FrmYKJHBJFS::AuditBill() {
 void TK8FrmYKJHBJFS::ActionList1Update(TAction& action, bool& handled) {
     TK8FrmYKJHBase::ActionList1Update(action, handled);
     const bool selected = tv1.Selected() != nullptr;
-    ActTH.SetEnabled(selected);
-    ActSHTG.SetEnabled(selected);
+    // With review off nothing is ever listed here: 审核通过 and 退回 stay
+    // pressable to say so and where the switch is.
+    ActTH.SetEnabled(selected || !reviewOn_);
+    ActSHTG.SetEnabled(selected || !reviewOn_);
     ActAudit.SetEnabled(selected);
     handled = true;
 }

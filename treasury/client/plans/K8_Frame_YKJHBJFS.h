@@ -24,6 +24,9 @@ public:
     void THYKJHBill();
     void SHTGYKJHBill();
     void AuditBill();
+    // "没有用款计划可<step>。", with the road without review and where the
+    // review switch is when review is off.
+    std::string NothingToReviewText(const std::string& step);
 
 protected:
     void ActionList1Update(platform::TAction& action, bool& handled) override;
@@ -35,6 +38,7 @@ protected:
     platform::TAction ActAudit{&ActionList1, "ActAudit", "审核"};
     std::unique_ptr<treasury_jobs::TYKJHTreeJob> holder_;
     std::unique_ptr<TYKJHAuditFilter> auditFilter_;
+    bool reviewOn_ = true;  // the review switch, read when the screen opens
 };
 
 }  // namespace treasury_client

@@ -196,6 +196,7 @@ void TK8FrmYKJHBase::ShowYKJH(const std::string& caption, const std::string& pla
     auto& job = *job_;
     if (planNumber.empty() || job.Count() == 0) {
         gbMainTop.SetVisible(false);
+        lbClosedMonths.SetVisible(false);
         job.ClearData();
         lbYKJHName.SetCaption(job.Data.JHMC);
         return;
@@ -209,6 +210,9 @@ void TK8FrmYKJHBase::ShowYKJH(const std::string& caption, const std::string& pla
     LayOutPlan(*Logic, GvMain, job, planNumber, sbsEdit, kzsEdit);
     GvMain.SetVisible(true);
     lbYKJHName.SetCaption(job.Data.JHMC);
+    const std::string closed = Logic->ClosedMonthsText();
+    lbClosedMonths.SetCaption(closed);
+    lbClosedMonths.SetVisible(!closed.empty());
     ChangeLabelsPosition();
 }
 
@@ -291,6 +295,21 @@ void TK8FrmYKJHBase::ChangeLabelsPosition() {
         left += p.Value->Width() + g;
     }
     lbYKJHName.SetLeft(std::max(0, (w - textWidth(lbYKJHName)) / 2));
+}
+
+int TK8FrmYKJHBase::AddPlanTab(const std::string& title, const std::string& number) {
+    bool repeated = false;
+    const std::string numbered = title + "（";
+    for (int i = 0; i < tsYKJH.TabCount(); ++i) {
+        const TTabItem tab = tsYKJH.Tabs(i);
+        if (tab.Caption.rfind(numbered, 0) == 0) repeated = true;
+        if (tab.Caption != title) continue;
+        repeated = true;
+        const auto* earlier = std::any_cast<std::string>(&tab.Object);
+        tsYKJH.DeleteTab(i);
+        tsYKJH.InsertTab(i, title + "（" + (earlier ? *earlier : std::string()) + "）", tab.Object);
+    }
+    return tsYKJH.AddTab(repeated ? title + "（" + number + "）" : title, number);
 }
 
 void TK8FrmYKJHBase::ShowPlanInOneTab(const std::string& caption, const std::string& plan,

@@ -41,6 +41,9 @@ std::vector<TYKJHListNode> YKJHListLevels(const treasury_jobs::TYKJHTreeJob& lis
 
 class TK8FrmYKJHBase : public TK8FrmJZZFBase {
 public:
+    // Adds a plan's tab; two plans of one title are told apart by their
+    // numbers ("title（number）"), the earlier tab renamed too.
+    int AddPlanTab(const std::string& title, const std::string& number);
     K8_CLASS(TK8FrmYKJHBase, 0x13220003);
 
     TK8FrmYKJHBase();
@@ -136,6 +139,7 @@ protected:
     platform::TLabel LbJEDWCap{&gbMainTop, "LbJEDWCap", "金额单位："};
     platform::TLabel LbJEDW{&gbMainTop, "LbJEDW"};
     platform::TLabel lbYKJHName{&gbMainTop, "lbYKJHName"};
+    platform::TLabel lbClosedMonths{&plMainTop, "lbClosedMonths"};  // the months closed for entry, and why
     platform::TAction ActExport{&ActionList1, "ActExport", "导出"};
     platform::TAction actPrint{&ActionList1, "actPrint", "打印"};
     platform::TAction actPreview{&ActionList1, "actPreview", "预览"};

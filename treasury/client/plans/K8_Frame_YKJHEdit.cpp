@@ -171,7 +171,7 @@ void TK8FrmYKJHEdit::CreateYKJHTab(TTreeNode& node) {
         }
         if (plans)
             for (const auto& plan : *plans)
-                if (!plan.Data.JHZYBH.empty()) tsYKJH.AddTab(plan.Data.StdName, plan.Data.JHZYBH);
+                if (!plan.Data.JHZYBH.empty()) AddPlanTab(plan.Data.StdName, plan.Data.JHZYBH);
         break;
     }
     if (tsYKJH.TabCount() > 0) tsYKJH.SetTabIndex(0);

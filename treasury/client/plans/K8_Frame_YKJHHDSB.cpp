@@ -139,7 +139,7 @@ void TK8FrmYKJHHDSB::CreateYKJHTab(TTreeNode& node) {
     const TTreeNode* summary = &node;
     while (summary->Parent() && summary->Level() > 1) summary = summary->Parent();
     for (const auto& plan : YKJHUnitPlans(YKJHSummaryLevels(*holder_), YKJHNodeKey(summary), YKJHNodeKey(&node)))
-        tsYKJH.AddTab(plan.StdName, plan.JHZYBH);
+        AddPlanTab(plan.StdName, plan.JHZYBH);
     if (tsYKJH.TabCount() > 0) tsYKJH.SetTabIndex(0);
 }
 

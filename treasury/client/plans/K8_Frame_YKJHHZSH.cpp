@@ -73,7 +73,7 @@ void TK8FrmYKJHSummaryBase::CreateYKJHTab(TTreeNode& node) {
     ClearTabNodePointer();
     const auto levels = YKJHSummaryLevels(*holder_);
     for (const auto& plan : YKJHUnitPlans(levels, YKJHNodeKey(node.Parent()), YKJHNodeKey(&node)))
-        tsYKJH.AddTab(plan.StdName, plan.JHZYBH);
+        AddPlanTab(plan.StdName, plan.JHZYBH);
     if (tsYKJH.TabCount() > 0) tsYKJH.SetTabIndex(0);
 }
 

@@ -326,7 +326,7 @@ void TK8FrmYKJHSHHZ::CreateYKJHTab(TTreeNode& node) {
         summary = YKJHNodeKey(top);
     }
     for (const auto& plan : YKJHUnitPlans(levels, summary, YKJHNodeKey(&node)))
-        tsYKJH.AddTab(plan.StdName, plan.JHZYBH);
+        AddPlanTab(plan.StdName, plan.JHZYBH);
     if (tsYKJH.TabCount() > 0) tsYKJH.SetTabIndex(0);
 }
 

@@ -107,15 +107,16 @@ void TYKJHLogic::SetupYFCanSB() {
     DateParts today = DecodeDate(LoginDate);
     bool deadlineAsked = false;
     for (auto& c : title_.YFCols) {
+        c.Closed.clear();
         if (KzsCanEdit) { c.CanSB = true; continue; }
         std::string state;
         for (const auto& s : YFSBSetup)
             if (s.YF == c.YF) state = JHXZ == "01" ? s.ZJHState : s.FJHState;
-        if (state == "02") c.CanSB = false;
+        if (state == "02") c.CanSB = false, c.Closed = "月份设置为不能编报";
         else if (state == "03") c.CanSB = true;
         else if (state == "01") {
             if (today.Month < c.YF) c.CanSB = true;
-            else if (today.Month > c.YF) c.CanSB = false;
+            else if (today.Month > c.YF) c.CanSB = false, c.Closed = "该月已过";
             else {
                 int day = 0;
                 if (!TryStrToInt(Trim(JHSBSJ), day)) {
@@ -124,14 +125,26 @@ void TYKJHLogic::SetupYFCanSB() {
                         K8MsgHint("未设置用款计划上报截止日，本月不能上报：请在“系统配置”的“计划编报截止时间”中选择（选项JHZHSBSJ）。");
                     deadlineAsked = true;
                     c.CanSB = false;
+                    c.Closed = "没有设置计划编报截止时间";
                 } else {
                     c.CanSB = today.Day <= day;
+                    if (!c.CanSB) c.Closed = "已过本月计划编报截止时间（" + std::to_string(day) + " 日）";
                 }
             }
         } else {
             c.CanSB = false;
+            c.Closed = "月份没有设置编报";
         }
     }
+}
+
+std::string TYKJHLogic::ClosedMonthsText() const {
+    if (!SbsCanEdit || KzsCanEdit) return {};
+    std::string months;
+    for (const auto& c : title_.YFCols)
+        if (!c.CanSB) months += (months.empty() ? "" : "、") + c.Name + "（" + (c.Closed.empty() ? "不能编报" : c.Closed) + "）";
+    if (months.empty()) return {};
+    return "不能编报的月份：" + months + "。计划编报截止时间和各月能否编报在“系统功能/系统配置”中设置。";
 }
 
 void TYKJHLogic::SetGridViewTitle() {

@@ -39,6 +39,7 @@ struct TDuplicateColNameAndNum {
     int SbsCol = 0;     // reported-amount column
     int KzsCol = 0;     // control-amount column, 0 when none
     bool CanSB = false; // open for entry
+    std::string Closed; // why the month is closed for entry ("" when open)
 };
 using TYFColNameAndNumArry = std::vector<TDuplicateColNameAndNum>;
 
@@ -98,6 +99,9 @@ public:
     int SumRow() const { return sumRow_; }
     int FirstDataRow() const { return firstDataRow_; }
     const TYKJHGvTitleRec& Title() const { return title_; }
+    // The months closed for entry with the reason of each, and where the
+    // deadline is set; "" when every month shown is open.
+    std::string ClosedMonthsText() const;
     const TModifiedYKJHMxArry& ModifiedYKJHMxArry() const { return modified_; }
 
     void ShowDataOnGrid();

@@ -207,6 +207,43 @@ TEST(OwnLevelReview, PassAndNothingToReview) {
     EXPECT_EQ(treasury.SentCalls<TK8HZSH_SHZT>()[0].FSZT, "03");
 }
 
+// With review switched off no plan is ever sent for review: pressing
+// 审核通过 or 退回 says so, the road without review and where the switch is.
+TEST(OwnLevelReview, ReviewOffSaysWhereTheSwitchIs) {
+    PlanScreenFixture f(-3, false);
+    auto& frame = f.Open<TK8FrmYKJHBJFS>();
+    for (const char* step : {"审核", "退回"}) {
+        f.session.User().ExpectHint(std::string("没有用款计划可") + step +
+                                    "。复审职能没有启用：用款计划不送审，在“用款计划编辑”中审核后直接上报；"
+                                    "要先送审、再在这里审核通过，请在“系统功能/系统配置”中勾选“复审职能启用状态”。");
+        frame.Execute(std::string(step) == "审核" ? "审核通过" : "退回");
+        f.session.User().Verify();
+    }
+    EXPECT_EQ(f.service.CallCount<TK8HZSH_SHZT>(), 0);
+}
+
+// Two plans with one title: each tab says its plan number, so a person can
+// pick either; a title of its own stays as it is.
+TEST(PlanTabs, PlansOfOneTitleAreToldApartByTheirNumbers) {
+    PlanScreenFixture f(-3, true);
+    auto& frame = f.Open<TK8FrmYKJHBJFS>();
+    auto& tabs = dynamic_cast<TTabSet&>(*frame.FindControl("tsYKJH"));
+    tabs.ClearTabs();
+    frame.AddPlanTab("基层单位2026年季度基本支出直接支付", "2026-1");
+    frame.AddPlanTab("其他计划", "2026-2");
+    frame.AddPlanTab("基层单位2026年季度基本支出直接支付", "2026-3");
+    frame.AddPlanTab("基层单位2026年季度基本支出直接支付", "2026-4");
+    std::vector<std::string> captions, numbers;
+    for (int i = 0; i < tabs.TabCount(); ++i) {
+        captions.push_back(tabs.Tabs(i).Caption);
+        numbers.push_back(std::any_cast<std::string>(tabs.Tabs(i).Object));
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"基层单位2026年季度基本支出直接支付（2026-1）", "其他计划",
+                                                  "基层单位2026年季度基本支出直接支付（2026-3）",
+                                                  "基层单位2026年季度基本支出直接支付（2026-4）"}));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"2026-1", "2026-2", "2026-3", "2026-4"}));
+}
+
 TEST(OwnLevelReview, FailedCallIsAWarningAndThePlanIsShownAgain) {
     PlanScreenFixture f(-3, true);
     f.plans["P1"].FSZT = "02";

@@ -127,6 +127,31 @@ TEST(YKJHLogic, OpenMonthsAroundDeadlineDay) {
     }
 }
 
+// A person who cannot type into a month reads why: the month passed, the
+// deadline of this month passed, or the month set closed; and where it is set.
+TEST(YKJHLogic, ClosedMonthsSayWhy) {
+    struct Case {
+        int day;
+        const char* fourthState;  // April's state in the month setup
+        std::string text;
+    };
+    const std::string where = "。计划编报截止时间和各月能否编报在“系统功能/系统配置”中设置。";
+    const Case cases[] = {
+        {16, "01", "不能编报的月份：四月（该月已过）" + where},
+        {17, "01", "不能编报的月份：四月（该月已过）、五月（已过本月计划编报截止时间（16 日））" + where},
+        {16, "02", "不能编报的月份：四月（月份设置为不能编报）" + where},
+        {16, "03", ""},
+    };
+    for (const auto& c : cases) {
+        PlanFixture f("2");
+        for (auto& s : f.logic.YFSBSetup) s.ZJHState = s.YF == 4 ? c.fourthState : "01";
+        f.logic.LoginDate = EncodeDate(2026, c.fourthState == std::string("03") ? 4 : 5, c.day);
+        f.AddRow("办公费", 1200, 0);
+        f.Show();
+        EXPECT_EQ(f.logic.ClosedMonthsText(), c.text) << c.day << " " << c.fourthState;
+    }
+}
+
 TEST(YKJHLogic, MissingDeadlineDayNamesTheOptionAndClosesTheMonth) {
     PlanFixture f("2");
     for (auto& s : f.logic.YFSBSetup) s.ZJHState = "01";
