@@ -1,5 +1,7 @@
 #include "K8_DataModule_Payable.h"
 
+#include <fmt/format.h>
+
 #include "K8_Job_Payable_BillProcess.h"
 #include "K8_Util_Payable_Interface.h"
 #include "platform/data/platformtables.h"
@@ -146,9 +148,19 @@ void TPayableDataModule::Dispatch(const platform::TQELUINvgtNotifyFilterAtom& at
     if (PybSame(group, "初始")) {
         if (PybSame(entry, "启用")) {
             CheckCurrYear("系统启用");
+            // Starting the module opens no window: the person is told
+            // what came of it either way.
+            platform::TK8UIContext& ctx = PybModuleContext();
+            if (ctx.IsSvcStarted()) {
+                platform::K8MsgHint(fmt::format("应付系统已经启用（启用期间 {} 年 {} 期），不需要再启用。",
+                                                ctx.GetStartYear(), ctx.GetStartPeriod()));
+                return;
+            }
             if (!activate_) activate_ = std::make_unique<TPybActivateSystemManager>();
             const platform::TThingRecord thing = PybThing(CR_Thing_Payable_ActivateSystem);
             activate_->BeginThing(0, &thing);
+            platform::K8MsgHint(fmt::format("应付系统已启用，启用期间 {} 年 {} 期。", ctx.GetStartYear(),
+                                            ctx.GetStartPeriod()));
         } else {
             CheckCurrYear("初始单据录入");
             OpenBillView(atom.Entry.ModelClassID, false, true);

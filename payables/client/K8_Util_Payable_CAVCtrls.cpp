@@ -395,8 +395,6 @@ void TPybCavManager::BeginThing(int index, const platform::TThingRecord* thing) 
     logic_ = std::make_unique<TPybCAVCtrl>();
     logic_->SetThing(Thing);
     logic_->FetchViewData();
-    TOperationManager::BeginThing(index, nullptr);
-    if (Console) Console->HelpContext = 6030300;
     if (LoadColSelect(PybColSelectInfoType, TopColSelectKey()))
         logic_->TopView.Fields = ColumnSelection;
     else
@@ -405,7 +403,9 @@ void TPybCavManager::BeginThing(int index, const platform::TThingRecord* thing) 
         logic_->BottomView.Fields = ColumnSelection2;
     else
         ColumnSelection2 = logic_->BottomView.Fields;
-    ShowResultView(false);
+    // The first step shows the (empty) grids once, with the person's columns.
+    TOperationManager::BeginThing(index, nullptr);
+    if (Console) Console->HelpContext = 6030300;
     LoadGridInfos();
 }
 
@@ -549,6 +549,12 @@ void TPybCavManager::RunCAV(int mode) {
     access_.SetPrincipalCache(platform::CAVRunRows(logic_->TopCache, mode == 1 ? nullptr : &selTop));
     access_.SetSubordinateCache(platform::CAVRunRows(logic_->BottomCache, mode == 1 ? nullptr : &selBottom));
     processor_.Process(access_, mode);
+    if (processor_.Listener().CourseRows.Count() == 0) {
+        // Nothing was paired: the person is told why, and nothing is sent.
+        platform::K8MsgHint(mode == 1 ? "没有可以自动核销的单据：同一供应商、同一币别、同一应付科目且都有余额的应付款单和付款单才能自动核销。"
+                                      : "所选的单据不能核销：请在上下两个表格中各选择同一供应商、同一币别且都有余额的单据。");
+        return;
+    }
     Save();
     logic_->FetchOperationData();
     if (browser_) browser_->Refresh();

@@ -111,6 +111,6 @@ K8_REGISTER_CLASSES(TCAVResultJob, TCAVCourseJob, TUnCAVWithBillJob, TPreCAVPaya
                     TMergeMiddlePzJob, TPayableBillEditJob);
 
 // The records declared in the header, instantiated here once.
-K8_RECORDS_DEFINE(TPayableBillEditData);
+K8_RECORDS_DEFINE(TPayableBillEditData, THangToAccountFields);
 
 }  // namespace payables_jobs

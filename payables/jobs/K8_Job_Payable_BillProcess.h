@@ -118,13 +118,24 @@ public:
 
 enum TJobMethodHangToAccount : uint8_t { jmhHang, jmhUnHang };
 
-// Streams one string after the job's data.
+struct THangToAccountFields {
+    std::string BillRwIDs;  // the bills concerned, row ids joined by ","
+};
+K8_RECORD(THangToAccountFields, BillRwIDs);
+
+// Streams one string after the job's data; the record only names it.
 class THangToAccountJob : public platform::TQELJob {
 public:
     K8_NOT_REGISTERED(THangToAccountJob, "created by the screen that sends it");
     K8_JOB(THangToAccountJob, 0x11c0010c, TJobMethodHangToAccount);
 
-    std::string BillRwIDs;  // the bills concerned
+    THangToAccountFields Fields;
+    std::string& BillRwIDs = Fields.BillRwIDs;
+
+    void DefineNamedFields(platform::IQELFilter& filter) override {
+        TQELJob::DefineNamedFields(filter);
+        filter.DefineRecordData(Fields);
+    }
 
     void SaveOrLoad(platform::TQELArchive& archive) override;
     void Assign(const platform::TQELBase& source) override;

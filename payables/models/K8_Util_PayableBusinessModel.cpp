@@ -10,6 +10,7 @@
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
+#include "platform/core/text.h"
 #include "platform/ledgerops/audit.h"
 #include "platform/ledgerops/billsymbol.h"
 #include "platform/remote/request.h"
@@ -107,6 +108,9 @@ void TPayableBusinessModel::AfterAdd() {
     for (const char* name : {"BillDate", "YwDate"})
         if (auto date = head->FindField(name); date.Item() && (date.IsNull() || date.AsDateTime() == 0))
             date.SetAsDateTime(PybContext().GetCurrLoginDate());
+    // Made by the person who enters it.
+    if (auto maker = head->FindField("Operator"); maker.Item() && platform::Trim(maker.AsString()).empty())
+        maker.SetAsString(PybContext().GetCurrUser());
     if (platform::FillHomeCurrency(*head)) RefreshCtrlColumnSets();
 }
 

@@ -1,5 +1,6 @@
 #include "K8_Util_PayablePaymentBusinessModel.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "K8_Job_PayableBill.h"
@@ -14,6 +15,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/remote/request.h"
 #include "platform/screens/msgbox.h"
+#include "platform/sql/recordset.h"
+#include "platform/sql/sqldb.h"
 
 namespace payables_models {
 
@@ -241,6 +244,98 @@ void TAPPaymentBusinessModel::DefineObjFilter(platform::TQELObjFilterDefiner& de
     });
     BindAuditStep(paPaymentAccountant, kAuditPaymentAccountant, fcKJIsAudit);
     BindAuditStep(paPaymentCashier, kAuditPaymentCashier, fcCNIsAudit);
+    BindPybAction(platform::baLiquidate, [this](platform::TQELUIActionInfo& info, int mode) {
+        if (mode == 1) {
+            info.Enabled = HeadIsEditable() && HasDetail();
+        } else if (mode == 2 && PullOpenPayables() > 0) {
+            GetDiscounts();
+            CalculateDiscount(HeadField(fcBillDate).AsDateTime());
+        }
+    });
+}
+
+int TAPPaymentBusinessModel::PullOpenPayables() {
+    const auto supplierField = HeadField(fcSupplier);
+    const int32_t supplier = supplierField.IsNull() ? 0 : supplierField.AsInteger();
+    if (supplier <= 0) {
+        platform::K8MsgHint("请先选择供应商，再引用该供应商的应付款单。");
+        return 0;
+    }
+    const int32_t currency = HeadField(fcCurrency).IsNull() ? 0 : HeadField(fcCurrency).AsInteger();
+    std::vector<int32_t> present;
+    for (int i = 0; i < GetBillDetailCount(); ++i) {
+        const auto bill = BillDataObj().DetailItem(i).FieldByColumnID(fdBill);
+        if (!bill.IsNull() && bill.AsInteger() > 0) present.push_back(bill.AsInteger());
+    }
+    auto rows = PybContext().Database().Query(
+        "select RwID, BillType, BillCode, BillDate, AllYfMoney, VirYfYe from YF_Yfk1 where GysID = ? and IsAudit = 1"
+        " and VirYfYe > 0 and (? = 0 or CurrencyID = ?) order by YwDate, RwID",
+        {platform::Variant(supplier), platform::Variant(currency), platform::Variant(currency)});
+    struct TOpen {
+        int32_t ID, Type;
+        std::string Code;
+        platform::TDateTime Date;
+        Currency Amount, Open;
+    };
+    std::vector<TOpen> open;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const int32_t id = rows->FieldByName("RwID").AsInteger();
+        if (std::find(present.begin(), present.end(), id) != present.end()) continue;
+        const bool undated = rows->FieldByName("BillDate").IsNull();
+        open.push_back({id, rows->FieldByName("BillType").AsInteger(), rows->FieldByName("BillCode").AsString(),
+                        undated ? 0.0 : rows->FieldByName("BillDate").AsDateTime(), rows->FieldByName("AllYfMoney").AsCurrency(),
+                        rows->FieldByName("VirYfYe").AsCurrency()});
+    }
+    if (open.empty()) {
+        platform::K8MsgHint(present.empty() ? "该供应商没有未付完的已审核应付款单，没有可引用的单据。"
+                                            : "该供应商未付完的已审核应付款单都已经在明细中。");
+        return 0;
+    }
+    // What the payment's amount leaves to settle; the whole open amounts
+    // when no amount was typed.
+    Currency typed = HeadField(fcMoney).IsNull() ? Currency() : HeadField(fcMoney).AsCurrency();
+    const bool byAmount = typed > Currency();
+    for (int i = 0; i < GetBillDetailCount(); ++i)
+        typed = typed - BillDataObj().DetailItem(i).FieldByColumnID(fdPaid).AsCurrency();
+    int added = 0;
+    BeginUpdate(1);
+    try {
+        for (const TOpen& bill : open) {
+            Currency settle = bill.Open;
+            if (byAmount) {
+                if (typed <= Currency()) break;
+                if (typed < settle) settle = typed;
+                typed = typed - settle;
+            }
+            if (!InsertItem(0, GetBillDetailCount())) break;
+            platform::TK8CacheItem& line = BillDataObj().DetailItem(GetBillDetailCount() - 1);
+            line.FieldByColumnID(fdBill).SetAsInteger(bill.ID);
+            line.FieldByColumnID(fdSrcBillType).SetAsInteger(bill.Type);
+            line.FieldByColumnID(fdSrcBillCode).SetAsString(bill.Code);
+            line.FieldByColumnID(fdSettled).SetAsCurrency(settle);
+            line.FieldByColumnID(fdPaid).SetAsCurrency(settle);
+            if (bill.Date > 0) line.FieldByColumnID(fdDate).SetAsDateTime(bill.Date);
+            line.FieldByColumnID(fdSrcMoney).SetAsCurrency(bill.Amount);
+            line.FieldByColumnID(fdSrcOpen).SetAsCurrency(bill.Open);
+            ++added;
+        }
+        if (!byAmount && added > 0) {
+            Currency sum;
+            for (int i = 0; i < GetBillDetailCount(); ++i)
+                sum = sum + BillDataObj().DetailItem(i).FieldByColumnID(fdPaid).AsCurrency();
+            HeadField(fcMoney).SetAsCurrency(sum);
+        }
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    if (added == 0) {
+        platform::K8MsgHint("付款金额已经全部分配到明细，没有可引用的余额。");
+        return 0;
+    }
+    RefreshCtrlColumnSets();
+    return added;
 }
 
 void TAPPaymentBusinessModel::Notify(int code) {

@@ -63,6 +63,7 @@ enum TFk1Column : int16_t {
 enum TFk2Column : int16_t {
     fdBill = 32,  // the settled (or set-against) bill
     fdSrcBillType = 33,
+    fdSrcBillCode = 34,
     fdSettled = 35,  // the amount settled or set against
     fdPaid = 36,
     fdDiscount = 37,
@@ -71,6 +72,8 @@ enum TFk2Column : int16_t {
     fdMatched = 40,
     fdLocalPaid = 41,
     fdDate = 51,
+    fdSrcMoney = 52,
+    fdSrcOpen = 54,  // the settled bill's open amount when the row was made
 };
 
 // Audit types of the payment bills (bill type in the high 16 bits).
@@ -156,6 +159,12 @@ public:
     void CalculateDiscount(platform::TDateTime date);
     // The terms fetched last (nullptr before the first fetch).
     const TDiscounts* Discounts() const { return discounts_.get(); }
+    // 引用: the supplier's audited payables bills in the payment's currency
+    // that are still open and not yet on a line become lines: each settles
+    // its open amount, or what is left of the payment's amount when one was
+    // typed (the amount is then the lines' sum otherwise). Answers the
+    // number of lines added; with none, the person is told why.
+    int PullOpenPayables();
 
 private:
     bool HeadIsEditable() const;

@@ -590,6 +590,14 @@ void TCAVManager::RunCAV(int mode) {
     access_.SetPrincipalCache(platform::CAVRunRows(logic_->TopCache, mode == 1 ? nullptr : &selTop));
     access_.SetSubordinateCache(platform::CAVRunRows(logic_->BottomCache, mode == 1 ? nullptr : &selBottom));
     processor_->Process(access_, mode);
+    if (processor_->Listener().CourseRows.Count() == 0) {
+        // Nothing was paired: the person is told why, and nothing is sent.
+        platform::K8MsgHint(fmt::format(fmt::runtime(
+            mode == 1 ? "没有可以自动核销的单据：同一客户、同一币别、同一应收科目且都有余额的{}和{}才能自动核销。"
+                      : "所选的单据不能核销：请在上下两个表格中各选择同一客户、同一币别且都有余额的{}和{}。"),
+            kind_.PrincipalCaption, kind_.SubordinateCaption));
+        return;
+    }
     Save();
     logic_->FetchOperationData();
     if (browser_) browser_->Refresh();

@@ -1,5 +1,8 @@
 #include "K8_Util_ReceGatheringBusinessModel.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/money.h"
 #include "platform/core/currency.h"
 #include "platform/data/cacheitem.h"
@@ -8,6 +11,7 @@
 #include "platform/remote/request.h"
 #include "platform/screens/msgbox.h"
 #include "platform/sql/recordset.h"
+#include "platform/sql/sqldb.h"
 
 namespace receivables_models {
 
@@ -194,6 +198,95 @@ bool TReceGatheringBusinessModel::BeforeSave() {
     if (hasDetail) HeadField(gcBalance).SetAsCurrency(Currency());
     RefreshCtrlColumnSets();
     return true;
+}
+
+void TReceGatheringBusinessModel::DefineObjFilter(platform::TQELObjFilterDefiner& definer) {
+    TRecePrepGatheringBusinessModel::DefineObjFilter(definer);
+    BindAction(platform::baLiquidate, [this](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
+        if (mode == 1)
+            info.Enabled = HeadIsEditable() && HasDetail();
+        else if (mode == 2 && PullOpenReceivables() > 0)
+            AfterLiquidate();
+    });
+}
+
+int TReceGatheringBusinessModel::PullOpenReceivables() {
+    platform::TK8CacheItem& head = Head();
+    const auto customerField = head.FindField("KHID");
+    const int32_t customer = customerField.Item() && !customerField.IsNull() ? customerField.AsInteger() : 0;
+    if (customer <= 0) {
+        platform::K8MsgHint("请先选择客户，再引用该客户的应收款单。");
+        return 0;
+    }
+    const int32_t currency = HeadField(gcCurrency).IsNull() ? 0 : HeadField(gcCurrency).AsInteger();
+    std::vector<int32_t> present;
+    for (int i = 0; i < BillDataObj().DetailCount(); ++i) {
+        const auto bill = BillDataObj().DetailItem(i).FieldByColumnID(gdBill);
+        if (!bill.IsNull() && bill.AsInteger() > 0) present.push_back(bill.AsInteger());
+    }
+    auto rows = GetK8Context().Database().Query(
+        "select RwID, BillCode, VirYSYE from YS_ReceAcco1 where KHID = ? and IsAudit = 1 and VirYSYE > 0"
+        " and (? = 0 or CurrencyID = ?) order by YWDate, RwID",
+        {platform::Variant(customer), platform::Variant(currency), platform::Variant(currency)});
+    struct TOpen {
+        int32_t ID;
+        std::string Code;
+        Currency Open;
+    };
+    std::vector<TOpen> open;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const int32_t id = rows->FieldByName("RwID").AsInteger();
+        if (std::find(present.begin(), present.end(), id) != present.end()) continue;
+        open.push_back({id, rows->FieldByName("BillCode").AsString(), rows->FieldByName("VirYSYE").AsCurrency()});
+    }
+    if (open.empty()) {
+        platform::K8MsgHint(present.empty() ? "该客户没有未收完的已审核应收款单，没有可引用的单据。"
+                                            : "该客户未收完的已审核应收款单都已经在明细中。");
+        return 0;
+    }
+    // What the receipt's amount leaves to settle; the whole open amounts
+    // when no amount was typed.
+    Currency typed = HeadField(gcMoney).IsNull() ? Currency() : HeadField(gcMoney).AsCurrency();
+    const bool byAmount = typed > Currency();
+    for (int i = 0; i < BillDataObj().DetailCount(); ++i)
+        typed = typed - BillDataObj().DetailItem(i).FieldByColumnID(gdReceived).AsCurrency();
+    Currency total;
+    int added = 0;
+    BeginUpdate(1);
+    try {
+        for (const TOpen& bill : open) {
+            Currency settle = bill.Open;
+            if (byAmount) {
+                if (typed <= Currency()) break;
+                if (typed < settle) settle = typed;
+                typed = typed - settle;
+            }
+            if (!InsertItem(0, BillDataObj().DetailCount())) break;
+            platform::TK8CacheItem& line = BillDataObj().DetailItem(BillDataObj().DetailCount() - 1);
+            line.FieldByColumnID(gdBillCode).SetAsString(bill.Code);
+            line.FieldByColumnID(gdSettled).SetAsCurrency(bill.Open);
+            line.FieldByColumnID(gdReceived).SetAsCurrency(settle);
+            line.FieldByColumnID(gdBill).SetAsInteger(bill.ID);
+            total = total + settle;
+            ++added;
+        }
+        if (!byAmount && added > 0) {
+            Currency sum;
+            for (int i = 0; i < BillDataObj().DetailCount(); ++i)
+                sum = sum + BillDataObj().DetailItem(i).FieldByColumnID(gdReceived).AsCurrency();
+            HeadField(gcMoney).SetAsCurrency(sum);
+        }
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    if (added == 0) {
+        platform::K8MsgHint("收款金额已经全部分配到明细，没有可引用的余额。");
+        return 0;
+    }
+    RefreshCtrlColumnSets();
+    return added;
 }
 
 void TReceGatheringBusinessModel::AfterLiquidate() {

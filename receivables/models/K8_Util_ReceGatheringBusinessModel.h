@@ -53,6 +53,7 @@ enum TGatheringColumn : int16_t {
 
 // Detail columns of a receipt (YS_GatheringBill2): one row per settled bill.
 enum TGatheringDetailColumn : int16_t {
+    gdBillCode = 32,
     gdSettled = 33,
     gdReceived = 34,
     gdDiscount = 35,
@@ -150,6 +151,14 @@ public:
                                    bool& refuse) override;
     void DefineActionData(platform::TActionItemDefiner& definer) override { GatheringDefineActionData(definer); }
     void FinalModel() override;
+    // 引用 pulls the customer's open receivables bills into the lines.
+    void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override;
+    // The customer's audited receivables bills in the receipt's currency
+    // that are still open and not yet on a line become lines: each settles
+    // its open amount, or what is left of the receipt's amount when one was
+    // typed (the amount is then the lines' sum otherwise). Answers the
+    // number of lines added; with none, the person is told why.
+    int PullOpenReceivables();
 
     // Fetches the discount terms of the settled bills from the receivables service.
     void GetDiscounts();

@@ -87,8 +87,12 @@ bool TReceivablesBusinessModel::RefusedAfterStartOfUse(const std::string& messag
 
 void TReceivablesBusinessModel::AfterAdd() {
     platform::TAllFunctionBillBusinessModel::AfterAdd();
-    if (platform::TK8CacheItem* head = BillDataObj().GetMasterCacheItem(); head && platform::FillHomeCurrency(*head))
-        RefreshCtrlColumnSets();
+    platform::TK8CacheItem* head = BillDataObj().GetMasterCacheItem();
+    if (!head) return;
+    // Made by the person who enters it.
+    if (auto maker = head->FindField("Operator"); maker.Item() && platform::Trim(maker.AsString()).empty())
+        maker.SetAsString(GetK8Context().GetCurrUser());
+    if (platform::FillHomeCurrency(*head)) RefreshCtrlColumnSets();
 }
 
 void TReceivablesBusinessModel::FieldValueChangedEvent(platform::TK8CtrlColumnSets& sets,

@@ -1,6 +1,7 @@
 // The payables module's console entries (user bills included), their
 // dispatch, the thing lists, the providers, start of use and month end
 // through the platform's managers, and the deletion notice.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -188,11 +189,21 @@ TEST_F(PybDataModuleTest, MonthEndRunsWhateverTheGroupChainMatched) {
 
 TEST_F(PybDataModuleTest, StartOfUseThroughThePlatformsManager) {
     EXPECT_FALSE(f.Module().IsSvcStarted());
+    const std::string period =
+        fmt::format("{} 年 {} 期", f.Module().GetCurrYear(), f.Module().GetCurrPeriod());
+    // The start opens no window, so the person is told what came of it.
+    f.User().ExpectHint("应付系统已启用，启用期间 " + period + "。");
     Notify("初始", "启用", 0, 0, 0x11c30012);
+    f.User().Verify();
     ASSERT_NE(dm.ActivateManager(), nullptr);
     EXPECT_TRUE(dm.ActivateManager()->Activated);
     EXPECT_EQ(f.pyb.Calls<platform::TActivateSystemJob>(), 1);
     EXPECT_TRUE(f.Module().IsSvcStarted());
+    // A second start is refused, naming the period it started in.
+    f.User().ExpectHint("应付系统已经启用（启用期间 " + period + "），不需要再启用。");
+    Notify("初始", "启用", 0, 0, 0x11c30012);
+    f.User().Verify();
+    EXPECT_EQ(f.pyb.Calls<platform::TActivateSystemJob>(), 1);
 }
 
 TEST_F(PybDataModuleTest, AHistoricalYearIsRefusedWithTheModulesText) {

@@ -339,6 +339,10 @@ protected:
 TEST_F(PybCAVConsoleTest, StartingWaitsForAQueryThenListsBothSidesWithTheirCaptions) {
     TPybCavManager& m = Start();
     EXPECT_EQ(m.Step, 1);
+    // One pair of grids, not one left behind by each step.
+    auto* host = dynamic_cast<platform::TConsoleFrame*>(console->ConsoleFrame());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->pnContainer.Components().size(), 1u);
     for (int32_t a : {platform::CR_CommandData_Common_AutoCAV, platform::CR_CommandData_Common_HandCAV,
                       platform::CR_CommandData_Common_UnCAV, platform::CR_CommandData_Common_SelectColumn,
                       platform::CR_CommandData_Common_FixCell})
@@ -346,6 +350,7 @@ TEST_F(PybCAVConsoleTest, StartingWaitsForAQueryThenListsBothSidesWithTheirCapti
     EXPECT_TRUE(console->CommandAction(platform::CR_CommandData_Common_Query)->Enabled());
     Query();
     EXPECT_EQ(m.Step, 2);
+    EXPECT_EQ(host->pnContainer.Components().size(), 1u);
     EXPECT_EQ(Browser(m).lbTop.Caption(), "应付款单");
     EXPECT_EQ(Browser(m).lbBottom.Caption(), "付款单[预付款单]");
     EXPECT_EQ(m.Logic()->TopCache.Count(), 3);
@@ -377,6 +382,24 @@ TEST_F(PybCAVConsoleTest, AnAutomaticRunSavesBalancesAndCoursesAndFetchesAgain) 
     EXPECT_EQ(course.FieldByName("CAVDate").AsDateTime(), platform::EncodeDate(2025, 6, 10));
     EXPECT_EQ(f.finance.Calls<platform::TBillHeadQueryJob>(platform::bhqQuery), 4);   // fetched again
     (void)m;
+}
+
+TEST_F(PybCAVConsoleTest, ARunThatPairsNothingSaysWhyAndSendsNothing) {
+    TPybCavManager& m = Start();
+    Query();
+    // A hand run over two suppliers' bills, and an automatic run over bills
+    // none of which pairs (supplier 1 on accounts 5 and 9, supplier 2 only).
+    Browser(m).SelectRows(0, 1, 1);   // YF-11, supplier 1
+    Browser(m).SelectRows(1, 2, 2);   // FK-22, supplier 2
+    f.User().ExpectHint("所选的单据不能核销：请在上下两个表格中各选择同一供应商、同一币别且都有余额的单据。");
+    console->ExecuteCommand(platform::CR_CommandData_Common_HandCAV);
+    f.User().Verify();
+    f.session.Database()->ExecScript("delete from YF_Fk1 where RwID = 22");
+    Query();
+    f.User().ExpectHint("没有可以自动核销的单据：同一供应商、同一币别、同一应付科目且都有余额的应付款单和付款单才能自动核销。");
+    console->ExecuteCommand(platform::CR_CommandData_Common_AutoCAV);
+    f.User().Verify();
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(PybCAVConsoleTest, AHandMatchOnTwoAccountsSendsOneTransferItemAfterTheCourses) {

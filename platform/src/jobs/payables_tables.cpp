@@ -69,6 +69,8 @@ constexpr TQELColumnLabelData kYfk1Columns[] = {
     // plan pays the bill in full.
     MoneyColumn(95, "PlanFkMoney", "计划付款金额"),
     BoolColumn(96, "IsPlanFkAll", "付清"),
+    // The general ledger's voucher made from the bill (0 before 生成凭证).
+    IntColumn(97, "PzID", "凭证ID"),
 };
 
 // Payables bill detail: the payment dates and amounts of a payables bill.
@@ -172,6 +174,8 @@ constexpr TQELColumnLabelData kFk1Columns[] = {
     IntColumn(94, "AccPeriod", "会计期间"),
     IntColumn(95, "AccYear", "会计年度"),
     IntColumn(96, "UndoCAV", "删除时反核销"),
+    // The general ledger's voucher made from the bill (0 before 生成凭证).
+    IntColumn(97, "PzID", "凭证ID"),
 };
 
 // Payment detail: the settled payables bill, or the bill a transfer bill

@@ -67,6 +67,11 @@ const TStandInVoucherSource& SourceOf(const TBillSymbolData& bill) {
     return *source;
 }
 
+// A bill as a message names it: its number, or its row when it has none.
+std::string BillNameOf(const std::string& code, const TBillSymbolData& bill) {
+    return code.empty() ? fmt::format("（没有单据编号，行ID {}）", bill.RowID) : code;
+}
+
 TBillEntries ReadEntries(TSqlDatabase& db, const TStandInVoucherSource& source, const TBillSymbolData& bill) {
     TBillEntries entries;
     auto head = db.Query(fmt::format("select AccYear, AccPeriod, BillDate, BillCode from {} where RwID = ?",
@@ -95,10 +100,13 @@ TBillEntries ReadEntries(TSqlDatabase& db, const TStandInVoucherSource& source, 
         line.Credit = lines->FieldByName("Credit").AsCurrency();
         if (line.Debit == Currency() && line.Credit == Currency()) continue;
         if (line.KMID <= 0)
-            throw EQELException(fmt::format("单据“{}”的分录没有科目，不能生成凭证。", entries.Code));
+            throw EQELException(fmt::format("单据“{}”的{}方分录没有科目，不能生成凭证：请在单据上填好{}方的科目。",
+                                            BillNameOf(entries.Code, bill), line.Debit != Currency() ? "借" : "贷",
+                                            line.Debit != Currency() ? "借" : "贷"));
         entries.Lines.push_back(std::move(line));
     }
-    if (entries.Lines.empty()) throw EQELException(fmt::format("单据“{}”没有金额，不能生成凭证。", entries.Code));
+    if (entries.Lines.empty())
+        throw EQELException(fmt::format("单据“{}”没有金额，不能生成凭证。", BillNameOf(entries.Code, bill)));
     return entries;
 }
 

@@ -592,14 +592,25 @@ TEST_F(RcvCAVConsoleTest, AnAutomaticRunMatchesByCustomerCurrencyAndAccount) {
     EXPECT_EQ(m.Processor().Listener().CourseRows.Count(), 0);  // moved into the request
     EXPECT_EQ(f.finance.Calls<platform::TBillHeadQueryJob>(platform::bhqQuery), 4);  // fetched again
 
-    // An empty run still sends both jobs, empty.
+    // A run that pairs nothing says why and sends nothing: with nothing
+    // listed, and with a hand choice of two customers' bills.
     f.session.Database()->Execute("update YS_ReceAcco1 set CAVLabel = 2");
     f.session.Database()->Execute("update YS_GatheringBill1 set CAVLabel = 2");
     Query();
     EXPECT_EQ(m.Logic()->TopCache.Count(), 0);
     log.clear();
+    f.User().ExpectHint("没有可以自动核销的单据：同一客户、同一币别、同一应收科目且都有余额的应收款单和收款单才能自动核销。");
     console->ExecuteCommand(platform::CR_CommandData_Common_AutoCAV);
-    EXPECT_EQ(log, (std::vector<std::string>{"result 0", "course 0"}));
+    f.User().Verify();
+    f.session.Database()->Execute("update YS_ReceAcco1 set CAVLabel = 0 where RwID = 11");
+    f.session.Database()->Execute("update YS_GatheringBill1 set CAVLabel = 0 where RwID = 22");
+    Query();
+    Browser(m).SelectRows(0, 1, 1);   // YS-11, customer 1
+    Browser(m).SelectRows(1, 1, 1);   // SK-22, customer 2
+    f.User().ExpectHint("所选的单据不能核销：请在上下两个表格中各选择同一客户、同一币别且都有余额的应收款单和收款单。");
+    console->ExecuteCommand(platform::CR_CommandData_Common_HandCAV);
+    f.User().Verify();
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(RcvCAVConsoleTest, AMatchOnTwoAccountsBuildsAndSavesTheTransferBills) {
