@@ -36,6 +36,8 @@ std::string ColumnText(TK8CacheItem& row, int16_t column) {
 // A binding of the generic detail page whose edit offers the column's
 // choices by caption (the stored value is the choice's).
 constexpr uint32_t kBindChoice = 0x40000000;
+// A binding whose edit offers the rows of a linked reference by name.
+constexpr uint32_t kBindLinkedRow = 0x20000000;
 
 // The row's bookkeeping a person does not keep: row ID and version, year,
 // object, parent code, level, unit, expiry and row GUIDs.
@@ -45,7 +47,77 @@ bool IsBookkeepingColumn(const TQELDBColumnLabel& c) {
     const std::string name = LowerCase(c.Name());
     if (c.ColumnID() == 9 && name == "level") return true;
     if (c.DataType() == dtGuidText || name == "g_id" || name == "objid" || name == "orgid") return true;
-    return name.size() > 4 && name.compare(name.size() - 4, 4, "guid") == 0;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, "guid") == 0) return true;
+    // A GUID a person never reads (the superior unit's, kept by the system).
+    const std::string caption = UpperCase(c.Caption());
+    return caption.size() > 4 && caption.compare(caption.size() - 4, 4, "GUID") == 0;
+}
+
+// A code-table row held by its row ID whose code and name the row takes over
+// into columns of the same link group: a person picks the row by its name and
+// never sees the ID.
+bool IsLinkedRowReference(const TQELDBColumnLabel& c) {
+    if (c.RefTableID() == 0 || c.RefTableID() == tbl_EnumDict || c.RefColumnID() != kRwID ||
+        c.ColumnID() == kRwID || c.LinkGroup() == 0)
+        return false;
+    for (const TQELDBColumnLabel& other : c.Owner().GetColumns())
+        if (&other != &c && other.RefTableID() == c.RefTableID() && other.LinkGroup() == c.LinkGroup() &&
+            (other.RefColumnID() == kCode || other.RefColumnID() == kName))
+            return true;
+    return false;
+}
+
+// A column that takes over the code or name of the row a linked reference
+// holds: filled from the row picked, not typed.
+bool IsTakenOverColumn(const TQELDBColumnLabel& c) {
+    if (c.RefTableID() == 0 || c.LinkGroup() == 0 || (c.Flags() & cfReferenced) == 0) return false;
+    for (const TQELDBColumnLabel& other : c.Owner().GetColumns())
+        if (&other != &c && other.LinkGroup() == c.LinkGroup() && IsLinkedRowReference(other)) return true;
+    return false;
+}
+
+// The rows a linked reference offers, as (row ID, code, name).
+std::vector<TColumnChoice> LinkedRowChoices(const TQELDBColumnLabel& c) {
+    std::vector<TColumnChoice> out;
+    TK8UIContext* context = FindCurrentUIContext();
+    if (!context) return out;
+    try {
+        TBaseDataProvider& provider = context->GetBaseDataProvider(c.RefTableID());
+        for (int i = 0; i < provider.Count(); ++i) {
+            TK8CacheItem& row = provider.Items(i);
+            if (provider.IsCategory(row)) continue;
+            out.push_back({Trim(ColumnText(row, kRwID)), Trim(ColumnText(row, kCode)), Trim(ColumnText(row, kName))});
+        }
+    } catch (const EQELException&) {
+        out.clear();  // a table this database does not hold: nothing to pick
+    }
+    return out;
+}
+
+std::string LinkedRowCaption(const TQELDBColumnLabel& c, const std::string& stored) {
+    const std::string id = Trim(stored);
+    if (id.empty() || id == "0") return {};
+    for (const auto& choice : LinkedRowChoices(c))
+        if (choice.Value == id) return choice.Caption.empty() ? choice.Code : choice.Caption;
+    return id;
+}
+
+// The row ID of the row typed or picked by its name or code; none is refused
+// naming the field and the rows there are.
+std::string LinkedRowValue(const TQELDBColumnLabel& c, const std::string& text) {
+    const std::string typed = Trim(text);
+    if (typed.empty()) return "0";
+    const auto choices = LinkedRowChoices(c);
+    for (const auto& choice : choices)
+        if (choice.Caption == typed || choice.Code == typed || choice.Code + " " + choice.Caption == typed)
+            return choice.Value;
+    std::string list;
+    for (const auto& choice : choices) list += (list.empty() ? "" : "、") + choice.Caption;
+    std::string caption = Trim(c.Caption());
+    if (caption.size() > 2 && caption.compare(caption.size() - 2, 2, "ID") == 0) caption.erase(caption.size() - 2);
+    throw EQELException(choices.empty()
+                            ? fmt::format("“{}”没有“{}”这一项；还没有可选的项。", caption, typed)
+                            : fmt::format("“{}”没有“{}”这一项；可选：{}。", caption, typed, list));
 }
 
 // A value as a list shows it: a flag as 是/否, a choice by its caption.
@@ -54,6 +126,7 @@ std::string ShownColumnText(TK8CacheItem& row, const TQELDBColumnLabel& c) {
     if (!f.Item()) return {};
     if (c.DataType() == dtBoolean) return f.IsNull() ? std::string() : f.AsBoolean() ? "是" : "否";
     if (ColumnTakesChoices(c)) return ChoiceCaptionOf(c, f.AsVariant());
+    if (IsLinkedRowReference(c)) return LinkedRowCaption(c, f.AsString());
     return f.AsString();
 }
 
@@ -140,6 +213,9 @@ void TFrmDetailsFormBase::LoadBinding(const Binding& b) {
     if (b.Flags & kBindChoice) {
         const TQELDBColumnLabel& c = *row_->TableLabel().FindColumnLabel(b.ColumnID);
         b.Control->SetValueText(ChoiceCaptionOf(c, row_->FieldByColumnID(b.ColumnID).AsVariant()));
+    } else if (b.Flags & kBindLinkedRow) {
+        const TQELDBColumnLabel& c = *row_->TableLabel().FindColumnLabel(b.ColumnID);
+        b.Control->SetValueText(LinkedRowCaption(c, ColumnText(*row_, b.ColumnID)));
     } else {
         b.Control->SetValueText(ColumnText(*row_, b.ColumnID));
     }
@@ -176,6 +252,21 @@ void TFrmDetailsFormBase::StoreControlsToItem() {
         // A choice is typed or picked by its caption or code; one that is
         // none is refused naming the field and the choices.
         if (b.Flags & kBindChoice) text = ChoiceValueOf(*row_->TableLabel().FindColumnLabel(b.ColumnID), text);
+        if (b.Flags & kBindLinkedRow) {
+            // The picked row's code and name go into the columns that take them over.
+            const TQELDBColumnLabel& c = *row_->TableLabel().FindColumnLabel(b.ColumnID);
+            text = LinkedRowValue(c, text);
+            std::string code, name;
+            for (const auto& choice : LinkedRowChoices(c))
+                if (choice.Value == text) code = choice.Code, name = choice.Caption;
+            for (const TQELDBColumnLabel& other : c.Owner().GetColumns()) {
+                if (other.LinkGroup() != c.LinkGroup() || other.RefTableID() != c.RefTableID() ||
+                    row_->IndexOfColumnID(other.ColumnID()) < 0)
+                    continue;
+                if (other.RefColumnID() == kCode) row_->FieldByColumnID(other.ColumnID()).SetAsString(code);
+                if (other.RefColumnID() == kName) row_->FieldByColumnID(other.ColumnID()).SetAsString(name);
+            }
+        }
         auto f = row_->FieldByColumnID(b.ColumnID);
         if (text.empty() && f.DataType() != dtString && f.DataType() != dtFixedString) f.Clear();
         else f.SetAsString(text);
@@ -352,7 +443,7 @@ void TFrmDetailsComplexBase::CustomizeFrame() {
     // drop-down of captions that also takes a typed code.
     for (const auto& column : CurrentItem()->TableLabel().GetColumns()) {
         const auto& d = column.Data();
-        if (IsBookkeepingColumn(column)) continue;
+        if (IsBookkeepingColumn(column) || IsTakenOverColumn(column)) continue;
         const std::string caption = d.Caption ? d.Caption : "";
         if (column.DataType() == dtBoolean) {
             auto& check = tsBase.Create<TCheckBox>(fmt::format("Chk{}", d.Name));
@@ -365,6 +456,16 @@ void TFrmDetailsComplexBase::CustomizeFrame() {
             combo.SetCaption(caption);
             for (const auto& choice : ColumnChoices(column)) combo.AddItem(choice.Caption);
             BaseDataBindColumnSet(combo, d.ColumnID, kBindChoice);
+        } else if (IsLinkedRowReference(column)) {
+            // Titled by the group's name (单位性质ID → 单位性质) and offering its rows by name.
+            std::string shown = caption;
+            if (shown.size() > 2 && (shown.compare(shown.size() - 2, 2, "ID") == 0))
+                shown.erase(shown.size() - 2);
+            auto& combo = tsBase.Create<TComboBox>(fmt::format("Cmb{}", d.Name));
+            combo.Hint = shown;
+            combo.SetCaption(shown);
+            for (const auto& choice : LinkedRowChoices(column)) combo.AddItem(choice.Caption);
+            BaseDataBindColumnSet(combo, d.ColumnID, kBindLinkedRow);
         } else {
             auto& edit = tsBase.Create<TEdit>(fmt::format("Edt{}", d.Name));
             edit.Hint = caption;
@@ -460,7 +561,7 @@ void TFrmComplexSupply::FillGridWith(std::vector<TK8CacheItem*> rows) {
     // The columns a person keeps, flags as 是/否 and choices by caption.
     std::vector<const TQELDBColumnLabel*> columns;
     for (const auto& column : TableLabel().GetColumns())
-        if (!IsBookkeepingColumn(column)) columns.push_back(&column);
+        if (!IsBookkeepingColumn(column) && !IsLinkedRowReference(column)) columns.push_back(&column);
     gvList.BeginUpdate();
     gvList.SetColCount(int(columns.size()) + 1);
     gvList.SetRowCount(int(listed_.size()) + 1);
