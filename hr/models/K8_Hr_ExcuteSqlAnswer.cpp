@@ -1,7 +1,8 @@
 // The personnel service's SQL job answered on the embedded database inside
 // the fake and fixture services: method 0 runs the statements of its text,
 // method 1 answers the rows of its select, method 2 runs its items' inserts
-// with a new row identifier of their table in place of "%d". The statements
+// with a new row identifier of their table in place of "%d" (and answers
+// without them). The statements
 // of one job run in one transaction; a failing statement fails the job with
 // the engine's message and leaves nothing behind. The typed call that finds
 // an employee's basic-information bill, and the one that lists the bills of
@@ -41,8 +42,10 @@ void AnswerHrSqlOpen(platform::TQELJob& job, const platform::TQELRequestInfo&) {
 
 void AnswerHrSqlInsert(platform::TQELJob& job, const platform::TQELRequestInfo&) {
     auto& sqlJob = HrSqlJobOf(job);
-    // The texts are lent to the run and handed back to their items after it
-    // (the job goes back as it came): a large import is not copied again.
+    // The texts are lent to the run, not copied again: a large import's
+    // statements are many. A failed job goes back as it came; a job done
+    // goes back without the statements it ran (the caller has them, and an
+    // import's would be written into the answer and read back for nothing).
     std::vector<std::string> texts(size_t(sqlJob.Count()));
     const auto handBack = [&] {
         for (int i = 0; i < sqlJob.Count(); ++i)
@@ -55,7 +58,7 @@ void AnswerHrSqlInsert(platform::TQELJob& job, const platform::TQELRequestInfo&)
         handBack();
         throw;
     }
-    handBack();
+    sqlJob.Clear();
     sqlJob.Data.Success = true;
 }
 

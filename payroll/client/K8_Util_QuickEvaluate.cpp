@@ -9,6 +9,8 @@
 #include "platform/screens/gridview.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -107,28 +109,90 @@ namespace {
 
 // The function that stands for the row at hand in a compiled formula.
 constexpr const char kGzRowFunction[] = "GzCurrentRow";
+// The functions that stand for a column's cell in the row at hand: the
+// column's number follows the name.
+constexpr std::string_view kGzCellFunction = "GzCellOfColumn";
+
+bool GzIsNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
 
 }  // namespace
 
 class TGzRowFormula::TRowListener : public ep::TCustomSyntaxFunctionListener {
 public:
-    TRowListener() { DeclareFunction(kGzRowFunction, "当前行", {}); }
+    explicit TRowListener(platform::TK8GridView& grid) : grid_(grid) { DeclareFunction(kGzRowFunction, "当前行", {}); }
     int CallFunction(const std::string& name, const ep::TSyntaxParams&, ep::TCommonData& result) override {
-        if (name == std::string_view(kGzRowFunction)) result.SetFloat(Row);
+        if (name.size() > kGzCellFunction.size() && name.compare(0, kGzCellFunction.size(), kGzCellFunction) == 0) {
+            int col = 0;
+            for (size_t i = kGzCellFunction.size(); i < name.size(); ++i) col = col * 10 + (name[i] - '0');
+            // What GzValues("<header>", <row at hand>) answers for the column found.
+            result.Kind = ep::cdkFloat;
+            result.Flag = 0;
+            result.FloatValue = GzCellNumber(grid_, col, Row);
+        } else if (name == std::string_view(kGzRowFunction)) {
+            result.SetFloat(Row);
+        }
         return ep::SYNTAX_OK;
     }
+    // The name of the function reading column col in the row at hand,
+    // declared the first time it is asked for.
+    std::string CellFunction(int col) {
+        std::string name = std::string(kGzCellFunction) + std::to_string(col);
+        if (declared_.insert(col).second) DeclareFunction(name, "当前行的单元格", {});
+        return name;
+    }
     int Row = 0;
+
+private:
+    platform::TK8GridView& grid_;
+    std::set<int> declared_;
 };
 
+namespace {
+
+// The compiled text with every GzValues("<header>",GzCurrentRow()) whose
+// header a column has (spelled so, the header without quotes) made a call
+// of that column's cell function: the same value, without passing the
+// header and the row on every row. Other spellings stay as they are.
+template <class CellFunction>
+std::string GzDirectCellCalls(const std::string& text, const TGzFuncListener& columns, CellFunction&& cellFunction) {
+    static constexpr std::string_view kOpen = "GzValues(\"";
+    const std::string close = std::string("\",") + kGzRowFunction + "())";
+    std::string out;
+    size_t done = 0;
+    for (size_t at = text.find(kOpen); at != std::string::npos; at = text.find(kOpen, at + 1)) {
+        if (at < done || (at > 0 && GzIsNameChar(text[at - 1]))) continue;
+        // Only outside text literals: the quotes before it are paired.
+        if (std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '"') % 2 != 0) continue;
+        const size_t headerAt = at + kOpen.size();
+        const size_t quote = text.find('"', headerAt);
+        if (quote == std::string::npos || text.compare(quote, close.size(), close) != 0) continue;
+        const int col = columns.ColumnOf(text.substr(headerAt, quote - headerAt));
+        if (col < 0) continue;
+        out.append(text, done, at - done);
+        out += cellFunction(col);
+        out += "()";
+        done = quote + close.size();
+    }
+    if (done == 0) return text;
+    out.append(text, done, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
 TGzRowFormula::TGzRowFormula(platform::TK8GridView& grid, const std::string& text)
-    : rowListener_(std::make_unique<TRowListener>()), listener_(std::make_unique<TGzFuncListener>(&grid)) {
+    : rowListener_(std::make_unique<TRowListener>(grid)), listener_(std::make_unique<TGzFuncListener>(&grid)) {
     parser_.AddListener(listener_.get());
     parser_.AddListener(rowListener_.get());
+    listener_->ResolveColumns();
     // The text as quick evaluation reads it row by row, the row as a call.
     const std::string rowText =
         platform::StringReplace(text, "\")", std::string("\",") + kGzRowFunction + "())", platform::rfReplaceAll);
-    expression_ = parser_.Compile(rowText);
-    listener_->ResolveColumns();
+    expression_ = parser_.Compile(
+        GzDirectCellCalls(rowText, *listener_, [&](int col) { return rowListener_->CellFunction(col); }));
 }
 
 TGzRowFormula::~TGzRowFormula() = default;

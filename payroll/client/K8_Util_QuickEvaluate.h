@@ -44,6 +44,11 @@ public:
     // every call: for a calculation over many rows while the headers stay.
     void ResolveColumns();
     void ForgetColumns();
+    // The right-most column under the header once resolved; -1 for none.
+    int ColumnOf(const std::string& header) const {
+        const auto it = columns_.find(header);
+        return it == columns_.end() ? -1 : it->second;
+    }
 
     // Watches the calls for a cell of column col in a row other than row
     // (col -1: none), from now until the next Watch.

@@ -50,6 +50,7 @@ TEST(HrSqlAnswer, InsertsGetDistinctRowIdsAndSelectsKeepEmployeesWithoutDetails)
     request.Execute();
     EXPECT_TRUE(insert.Data.Success);
     EXPECT_EQ(f.Count("Hr_EmpBaseInfo"), 2);
+    EXPECT_EQ(insert.Count(), 0);  // the statements run are not sent back
 
     request.Reset();
     auto& open = request.Add<TExcuteSqlJob>(jm_ExcuteSql_Open);
@@ -77,6 +78,17 @@ TEST(HrSqlAnswer, AFailingStatementFailsTheJobAndLeavesNothing) {
     EXPECT_THROW(request.Execute(), platform::EQELException);
     EXPECT_FALSE(exec.Data.Success);
     EXPECT_EQ(f.Count("Hr_EmpType"), 0);
+
+    // An insert job failing half-way leaves nothing and comes back as it was sent.
+    request.Reset();
+    auto& insert = request.Add<TExcuteSqlJob>(jm_ExcuteSql_Insert);
+    insert.AddSql("insert into Hr_EmpType (RwID, StdCode, StdName) values (%d, '01', '在职')");
+    insert.AddSql("insert into Hr_EmpType (RwID, Nope) values (%d, 'x')");
+    EXPECT_THROW(request.Execute(), platform::EQELException);
+    EXPECT_FALSE(insert.Data.Success);
+    EXPECT_EQ(f.Count("Hr_EmpType"), 0);
+    ASSERT_EQ(insert.Count(), 2);
+    EXPECT_EQ(insert.ItemAs<TSqlsJobItem>(1).Sql(), "insert into Hr_EmpType (RwID, Nope) values (%d, 'x')");
 }
 
 TEST(HrBillCfgFilter, IsTheBillDesignersFilterAndFindsMasterLabelsFirst) {

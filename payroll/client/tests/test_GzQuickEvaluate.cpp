@@ -268,6 +268,10 @@ TEST(GzQuickEvaluate, CompiledCalculationEqualsRowByRowEvaluation) {
           {5, "GzValues(\"奖金\")-GzValues(\"津贴\")"},
           {6, "GzValues(\"基本工资\")+GzValues(\"奖金\")*2+GzValues(\"津贴\")*3+GzValues(\"扣款\")*4+GzValues(\"实发\")*5"
               "-GzValues(\"扣款\")+GzValues(\"基本工资\")-GzValues(\"奖金\")"}}},
+        {"the same column spelled two ways, its own cell, a text holding a call",
+         {{4, "gzvalues(\"奖金\")+GzValues(\"基本工资\")*2+GzValues(\"奖金\")-GzValues(\"基本工资\")"},
+          {5, "GzValues(\"扣款\")+GzValues(\"津贴\")*3"},
+          {6, "(\"GzValues(\"<\"c\" )+GzValues(\"实发\")+GzVALUES(\"津贴\")"}}},
     };
     for (const Case& c : cases) {
         TGzPayOffGrid rowByRow, compiled;

@@ -143,6 +143,55 @@ TEST(BaseDataDetail, TheUnitIsTakenByItsNameOrCodeAndAnotherIsRefused) {
     }
 }
 
+// A unit's page: its nature, held by row ID with its code and name beside,
+// is picked by name or code under the caption 单位性质 and fills that code and
+// name; the IDs and the superior's GUID are not shown.
+TEST(BaseDataDetail, AUnitsNatureIsPickedByNameAndFillsItsCodeAndName) {
+    platform::testing::TTestSession session;
+    session.Database()->Execute(
+        "insert into Jc_IndustryType (RwID, StdCode, StdName) values (4, '04', '事业'), (5, '05', '行政')");
+    auto row = TableLabelByID(tbl_OrgUnit).CreateEmptyCacheItem();
+    TBaseDataEditAtom atom;
+    atom.Row = row.get();
+    atom.IsNew = true;
+    TFrmDetailsComplexBase page;
+    page.CreateNotify(&atom, 0);
+    page.CustomizeFrame();
+    for (const char* hidden : {"EdtOrgParent", "EdtIndustryTypeId", "EdtIndustryTypeCode", "EdtIndustryTypeName",
+                               "EdtSecrecyLevelID", "EdtOrgGuid"})
+        EXPECT_EQ(FindDeep(page, hidden), nullptr) << hidden;
+    auto* nature = dynamic_cast<TComboBox*>(FindDeep(page, "CmbIndustryTypeId"));
+    ASSERT_NE(nature, nullptr);
+    EXPECT_EQ(nature->Caption(), "单位性质");
+    ASSERT_EQ(nature->Count(), 2);
+    const struct {
+        const char* typed;
+        int id;
+        const char* code;
+        const char* name;
+    } cases[] = {{"行政", 5, "05", "行政"}, {"04", 4, "04", "事业"}, {"", 0, "", ""}};
+    for (const auto& c : cases) {
+        nature->UserSetValue(c.typed);
+        page.StoreControlsToItem();
+        EXPECT_EQ(row->FieldByName("IndustryTypeId").AsInteger(), c.id) << c.typed;
+        EXPECT_EQ(row->FieldByName("IndustryTypeCode").AsString(), c.code) << c.typed;
+        EXPECT_EQ(row->FieldByName("IndustryTypeName").AsString(), c.name) << c.typed;
+    }
+    nature->UserSetValue("行政");
+    page.StoreControlsToItem();
+    page.LoadItemToControls();
+    EXPECT_EQ(nature->Text(), "行政") << "shown by its name";
+    nature->UserSetValue("企业");
+    try {
+        page.StoreControlsToItem();
+        FAIL() << "refused";
+    } catch (const EQELException& e) {
+        EXPECT_STREQ(e.what(), "“单位性质”没有“企业”这一项；可选：事业、行政。");
+    }
+    EXPECT_EQ(row->FieldByName("IndustryTypeId").AsInteger(), 5) << "the refused pick changes nothing";
+    page.Finalize();
+}
+
 TEST(BaseDataDetail, ACodeFollowsTheCodeStructureAndHasItsParent) {
     struct Case {
         const char* Code;
