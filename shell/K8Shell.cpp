@@ -325,6 +325,14 @@ std::string FrameCommandDone(const std::string& caption, bool stillOpen, const s
     return {};
 }
 
+// Where a document the step printed or previewed went: the terminal has no
+// preview window, so the step says which document to read with "preview".
+std::string PrintedLine(const platform::TPrintJob& job, size_t index) {
+    const bool preview = job.Mode == platform::TPrintMode::Preview;
+    return fmt::format("{}打印文档 {}（{} 页）：preview {} 显示它。\n", preview ? "已生成打印预览，" : "已打印，", index,
+                       job.Pages.size(), index);
+}
+
 // The bills a window shows (a bill window's, or those on its pages).
 std::vector<platform::TBizModel*> WindowBills(platform::TForm& form) {
     std::vector<platform::TBizModel*> bills;
@@ -2399,6 +2407,7 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
     const uint64_t before = counted_.Count();
     const int boxes = shellUser ? shellUser->BoxesShown : 0;
     const TActionWatch watch(form, line, shellUser ? &shellUser->Effects : nullptr);
+    const size_t printedBefore = printed_.Jobs().size();
     platform::ExecuteFormCommand(form, line, s);
     const bool quiet = s.str().empty() && counted_.Count() == before && (!shellUser || shellUser->BoxesShown == boxes);
     const std::string failure = watch.Failure(shellUser ? shellUser->Refusals : std::vector<std::string>{}, quiet);
@@ -2423,6 +2432,7 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
         const bool stillOpen = std::find(forms.begin(), forms.end(), &form) != forms.end();
         s << (watch.CellDone().empty() ? FrameCommandDone(caption, stillOpen, typed) : watch.CellDone());
     }
+    if (const size_t n = printed_.Jobs().size(); n > printedBefore) s << PrintedLine(printed_.Jobs().back(), n);
     Print(s.str());
     if (shellUser) lastOutput_ += shellUser->ModalText;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -1858,8 +1859,18 @@ void TReportBuilder::BuildData(const TReportSelectRec& selection, platform::TQEL
             items_.push_back({row->FieldByName("RwID").AsInteger(), row->FieldByName("StdName").AsString(),
                               row->FieldByName("ViewOrder").AsInteger(), row->FieldByName("XMKind").AsInteger(),
                               row->FieldByName("Direction").AsInteger()});
+        // Statement order: by kind (the activities, then the supplementary
+        // kinds), in the three activities the inflows before the outflows,
+        // then by line number. With the usual line numbers this is line
+        // order; an item whose line lies outside its range still shows under
+        // its own activity and direction.
+        const auto place = [](const TXJXMRow& r) {
+            const int kindRank = r.Kind >= 0 && r.Kind <= 7 ? r.Kind : 100;
+            const int directionRank = r.Kind >= 0 && r.Kind < 3 && r.Direction == -1 ? 1 : 0;
+            return std::make_tuple(kindRank, directionRank, r.LineNo);
+        };
         std::stable_sort(items_.begin(), items_.end(),
-                         [](const TXJXMRow& a, const TXJXMRow& b) { return a.LineNo < b.LineNo; });
+                         [&](const TXJXMRow& a, const TXJXMRow& b) { return place(a) < place(b); });
         switch (s.SelectType) {
             case rstMonth: BuildMonthData(); break;
             case rstDate: BuildDateData(); break;
@@ -1969,18 +1980,23 @@ void TReportBuilder::DealOneMainItems(int kind) {
     ChineseTitleByXJXMKindID(kind, title);
     if (kind < 3) {
         AddRow(0, title + type.Name, "");
-        for (const TXJXMRow* item; (item = NextItem()) && item->Direction == 1;) DealOneMainItem(*item, "");
+        for (const TXJXMRow* item; (item = NextItem()) && item->Kind == type.Code && item->Direction != -1;)
+            DealOneMainItem(*item, "");
         AddTotalRow(LittleTotalIDValue[size_t(2 * kind)], "\t现金流入小计", GetLittleTotalLineNo()[size_t(2 * kind)]);
-        for (const TXJXMRow* item; (item = NextItem()) && item->Direction == -1;) DealOneMainItem(*item, "");
+        for (const TXJXMRow* item; (item = NextItem()) && item->Kind == type.Code && item->Direction == -1;)
+            DealOneMainItem(*item, "");
         AddTotalRow(LittleTotalIDValue[size_t(2 * kind + 1)], "\t现金流出小计",
                     GetLittleTotalLineNo()[size_t(2 * kind + 1)]);
         AddTotalRow(TotalIDValue[size_t(kind)], std::string(type.Name) + "净额", GetTotalLineNo()[size_t(kind)]);
         return;
     }
-    if (const TXJXMRow* first = NextItem()) DealOneMainItem(*first, title);
+    const TXJXMRow* first = NextItem();
+    if (!first || first->Kind != type.Code) return;
+    DealOneMainItem(*first, title);
     int maxLine = 0;
     platform::TryStrToInt(std::string(GetLineNoMainMax()[size_t(kind)]), maxLine);
-    for (const TXJXMRow* item; (item = NextItem()) && item->LineNo <= maxLine;) DealOneMainItem(*item, "");
+    for (const TXJXMRow* item; (item = NextItem()) && item->Kind == type.Code && item->LineNo <= maxLine;)
+        DealOneMainItem(*item, "");
 }
 
 void TReportBuilder::SetAccumulated(TReportData& row, int itemID) {
@@ -2247,12 +2263,29 @@ double TReportCalculator::MoneyNumByLineNo(std::string_view lineNo, int column) 
     return row < 0 ? 0 : ValueAt(row, column);
 }
 
+void TReportCalculator::CalcSectionSum(std::string_view totalLine) {
+    const int to = ItemIndexByLineNo(totalLine);
+    if (to < 0) return;
+    // Item rows carry the item's row identifier; titles 0 and totals a
+    // negative one. The builder places an item under its activity and
+    // direction whatever its line number, so the rows above the subtotal are
+    // its items even when a line number lies outside the usual range (an
+    // outflow item given line 1 is still paid out).
+    const TReportDataList& rows = builder_.GetDatas();
+    int from = to;
+    while (from > 0 && rows.GetItems(from - 1).ID > 0) --from;
+    for (int c = 0; c < builder_.GetDataCount(); ++c) {
+        platform::Currency sum;
+        for (int r = from; r < to; ++r) sum += platform::MoneyOf(ValueAt(r, c));
+        SetValueAt(to, c, sum.ToDouble());
+    }
+}
+
 void TReportCalculator::CalcOneSum(std::string_view fromLine, std::string_view toLine) {
     const int to = ItemIndexByLineNo(toLine);
     if (to < 0) return;
-    // The items just above the subtotal whose lines lie from fromLine up to
-    // it: a statement need not hold an item on fromLine itself (a company
-    // without purchases has no line 10, and its pay is still paid out).
+    // The items just above the total whose lines lie from fromLine up to
+    // it: a statement need not hold an item on fromLine itself.
     int first = 0, last = 0;
     platform::TryStrToInt(std::string(fromLine), first);
     platform::TryStrToInt(std::string(toLine), last);
@@ -2309,8 +2342,8 @@ void TReportCalculator::CalcMainTable() {
     const auto& lines = GetLineNos2MainItemCalc();
     const int n = builder_.GetDataCount();
     for (size_t a = 0; a < 3; ++a) {
-        CalcOneSum(lines[5 * a], lines[5 * a + 1]);
-        CalcOneSum(lines[5 * a + 2], lines[5 * a + 3]);
+        CalcSectionSum(lines[5 * a + 1]);
+        CalcSectionSum(lines[5 * a + 3]);
         const int net = ItemIndexByLineNo(lines[5 * a + 4]);
         if (net < 0) continue;
         for (int c = 0; c < n; ++c)

@@ -911,6 +911,9 @@ public:
     int ItemIndexByLineNo(std::string_view lineNo) const;
     double MoneyNumByLineNo(std::string_view lineNo, int column);
     void CalcOneSum(std::string_view fromLine, std::string_view toLine);
+    // The sum of the item rows the statement shows under the subtotal (the
+    // rows above it back to the previous title or subtotal) into it.
+    void CalcSectionSum(std::string_view totalLine);
 
 private:
     void CalcSumColumn();

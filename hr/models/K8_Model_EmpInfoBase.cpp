@@ -4,6 +4,7 @@
 #include "platform/billdesign/exsqls.h"
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
+#include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
@@ -135,6 +136,28 @@ std::string TEmpInfoBaseModel::GetBrowseBillFilter(const std::string& alias, boo
     handled = true;
     platform::TK8UIContext* context = platform::FindCurrentUIContext();
     return EmpGuidCondition(alias, empGuid_, context ? context->GetSqlType() : platform::stOracle);
+}
+
+namespace {
+// A column that holds the number of a chosen entry with no reference the
+// bill can look up (员工状态, 最高学历, 最高学位, 合同类型, 银行, 调出类别,
+// 调入类别): 0 is "none chosen". Keys, flags and counts are left alone.
+bool IsChosenNumberColumn(const platform::TK8CtrlColumnSet& cs) {
+    const auto& label = cs.ColumnLabel();
+    if (label.DataType() != platform::dtInteger || cs.RefTableID() != 0 || label.ColumnID() <= 13) return false;
+    const std::string name = platform::LowerCase(label.Name());
+    if (name.find("flag") != std::string::npos) return false;
+    const bool endsInId = name.size() > 2 && name.compare(name.size() - 2, 2, "id") == 0;
+    return endsInId || name == "bank" || name == "transferouttype" || name == "transferintype";
+}
+}  // namespace
+
+void TEmpInfoBaseModel::CCSValueFormatEvent(uint32_t table, platform::TK8CtrlColumnSet& cs, int kind,
+                                            std::string& text, bool& handled) {
+    platform::TBaseFunctionBillBusinessModel::CCSValueFormatEvent(table, cs, kind, text, handled);
+    if (handled || !IsChosenNumberColumn(cs)) return;
+    if (kind == 0 && platform::Trim(text) == "0") text.clear();
+    else if (kind == 1 && platform::Trim(text).empty()) text = "0";
 }
 
 bool TEmpInfoBaseModel::BeforeSave() {

@@ -76,6 +76,10 @@ public:
     void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
     void Notify(int code) override;
     bool BeforeSave() override;
+    // A chosen value kept as a number (员工状态, 最高学历, 银行, ...) shows
+    // empty while nothing is chosen (0), and an emptied one keeps 0.
+    void CCSValueFormatEvent(uint32_t table, platform::TK8CtrlColumnSet& cs, int kind, std::string& text,
+                             bool& handled) override;
     std::string GetBrowseBillFilter(const std::string& alias, bool& handled, std::string& filter) override;
 
     // ---- hooks

@@ -19,6 +19,11 @@ void TK8GzBaseFrame::FilterSetCurrGzLb(platform::TQELFilterEvent& e, TGzSetCurrG
         CloseParentForm(true);
 }
 
+void TK8GzBaseFrame::EndWith(int result) {
+    SetModalResult(result);
+    if (platform::TForm* form = ParentForm(); form && !form->IsModal()) CloseParentForm();
+}
+
 TK8GzMoveListFrame::TK8GzMoveListFrame(const char* leftCaption, const char* rightCaption) {
     LblLeft.SetCaption(leftCaption);
     LblRight.SetCaption(rightCaption);

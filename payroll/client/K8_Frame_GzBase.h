@@ -14,6 +14,9 @@ public:
     void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
     // The data module passes a category change on in mode 5.
     void FilterSetCurrGzLb(platform::TQELFilterEvent& e, TGzSetCurrGzLbAtom& atom);
+    // Ends the screen with the result: a dialog returns it; a screen opened
+    // from the menu in a window of its own closes that window.
+    void EndWith(int result);
 };
 
 // The two-list dialogs of the payroll screens (sort and column choice):

@@ -43,7 +43,7 @@ TK8FrmGzlbList::TK8FrmGzlbList() {
     Act_Add.OnExecute = [this](TComponent&) { AddGzLb(); };
     Act_Modify.OnExecute = [this](TComponent&) { ModifyGzLb(); };
     Act_Delete.OnExecute = [this](TComponent&) { DeleteGzLb(); };
-    Act_Exit.OnExecute = [this](TComponent&) { SetModalResult(platform::mrCancel); };
+    Act_Exit.OnExecute = [this](TComponent&) { EndWith(platform::mrCancel); };
     Act_Modify.OnUpdate = [this](TComponent&) { Act_Modify.SetEnabled(CurrentRow() != nullptr); };
     Act_Delete.OnUpdate = [this](TComponent&) { Act_Delete.SetEnabled(CurrentRow() != nullptr); };
     GvGzLb.OnDblClick = [this](TComponent&) { ModifyGzLb(); };
@@ -144,7 +144,7 @@ TK8FrmGzLbSelect::TK8FrmGzLbSelect() {
     BtnClose.Cancel = true;
     BtnOK.OnClick = [this](TComponent&) { Choose(); };
     GvGzLb.OnDblClick = [this](TComponent&) { Choose(); };
-    BtnClose.OnClick = [this](TComponent&) { SetModalResult(platform::mrCancel); };
+    BtnClose.OnClick = [this](TComponent&) { EndWith(platform::mrCancel); };
 }
 
 void TK8FrmGzLbSelect::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
@@ -189,7 +189,7 @@ void TK8FrmGzLbSelect::Choose() {
     TGzSetCurrGzLbAtom atom;
     atom.Data.GzLbID = GzLbRowID(row);
     DoFilterObject(atom, 0);
-    SetModalResult(platform::mrOk);
+    EndWith(platform::mrOk);
 }
 
 K8_REGISTER_FRAMES(TK8FrmGzlbList, TK8FrmGzLbSelect);

@@ -29,7 +29,12 @@ TFrmExportScheme::TFrmExportScheme() {
     Act_Modify.OnExecute = [this](TComponent&) { ModifyScheme(); };
     Act_Delete.OnExecute = [this](TComponent&) { DeleteScheme(); };
     Act_Export.OnExecute = [this](TComponent&) { ExportData(); };
-    Act_Exit.OnExecute = [this](TComponent&) { SetModalResult(platform::mrCancel); };
+    // 退出 ends the dialog with the cancel result; opened from the menu in a
+    // window of its own, it closes that window.
+    Act_Exit.OnExecute = [this](TComponent&) {
+        SetModalResult(platform::mrCancel);
+        if (platform::TForm* form = ParentForm(); form && !form->IsModal()) CloseParentForm();
+    };
     for (platform::TAction* action : {&Act_Modify, &Act_Export})
         action->OnUpdate = [this, action](TComponent&) { action->SetEnabled(Selected() != nullptr); };
 }

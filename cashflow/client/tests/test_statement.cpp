@@ -194,6 +194,40 @@ TEST(StatementCalculator, ASubtotalNeedsNoItemOnTheFirstLineOfItsRange) {
     }
 }
 
+TEST(StatementCalculator, AnItemCountsUnderItsOwnActivityAndDirectionWhateverItsLine) {
+    // The outflow item 110 (30.00 paid in March) given a line number outside
+    // the operating outflows' range: it is still shown and summed there.
+    struct Case {
+        const char* moved;
+        const char* investingOutflow;
+    };
+    const Case cases[] = {
+        {"update JC_XJXM set ViewOrder = 1 where RwID = 110", "0|0"},   // before the inflows' lines
+        {"update JC_XJXM set ViewOrder = 2 where RwID = 110", "0|0"},   // between two inflows
+        {"update JC_XJXM set ViewOrder = 25 where RwID = 110", "0|0"},  // inside the investing lines
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moved);
+        TStatementSession f;
+        f.Db().ExecScript(c.moved);
+        f.builder.BuildData(TStatementSession::Months(3, 3), nullptr);
+        EXPECT_EQ(f.Values("9"), "150|210");
+        EXPECT_EQ(f.Values("20"), "30|30");
+        EXPECT_EQ(f.Values("21"), "120|180");
+        EXPECT_EQ(f.Values("36"), c.investingOutflow);
+        // The item sits between the operating inflow and outflow subtotals.
+        const auto& rows = f.builder.GetDatas();
+        int inflowTotal = -1, item = -1, outflowTotal = -1;
+        for (int i = 0; i < rows.GetCount(); ++i) {
+            if (rows.GetItems(i).ID == -11) inflowTotal = i;
+            if (rows.GetItems(i).ID == 110) item = i;
+            if (rows.GetItems(i).ID == -12) outflowTotal = i;
+        }
+        EXPECT_LT(inflowTotal, item);
+        EXPECT_LT(item, outflowTotal);
+    }
+}
+
 TEST(StatementCalculator, ClosingBalanceOfTheNewLayout) {
     TStatementSession f(true);
     f.builder.BuildData(TStatementSession::Months(3, 3), nullptr);

@@ -311,11 +311,24 @@ std::vector<TColumnChoice> ColumnChoices(const TQELDBColumnLabel& column) {
 std::string ChoiceCaptionOf(const TQELDBColumnLabel& column, uint32_t refTable, int16_t refColumn,
                             const Variant& value) {
     const std::string stored = ChoiceStoredText(column, value);
-    if (ChoiceIsNoValue(column, stored)) return {};
+    // 0 chooses nothing, save in a dictionary held by its codes that has an
+    // entry coded 0 (现金科目 of the cash-flow attributes).
+    const bool none = ChoiceIsNoValue(column, stored);
+    const bool codedZero = none && !stored.empty() && refTable == tbl_EnumDict && refColumn == enumCode;
+    if (none && !codedZero) return {};
     TK8UIContext* context = FindCurrentUIContext();
-    if (!context || !ColumnTakesChoices(column, refTable, refColumn)) return stored;
+    if (!context || !ColumnTakesChoices(column, refTable, refColumn)) return none ? std::string() : stored;
     try {
         TBaseDataProvider& provider = context->GetBaseDataProvider(refTable);
+        if (codedZero) {
+            const int32_t kind = column.RefDictKind();
+            for (int i = 0; i < provider.Count(); ++i) {
+                TK8CacheItem& row = provider.Items(i);
+                if (row.FieldByColumnID(enumFamily).AsInteger() == kind && ChoiceRowText(row, enumCode) == stored)
+                    return ChoiceRowText(row, enumValue);
+            }
+            return {};
+        }
         if (refTable == tbl_EnumDict) {
             const int32_t kind = column.RefDictKind();
             if (refColumn == enumID) {
@@ -341,7 +354,7 @@ std::string ChoiceCaptionOf(const TQELDBColumnLabel& column, uint32_t refTable, 
         }
     } catch (const EQELException&) {
     }
-    return stored;
+    return none ? std::string() : stored;
 }
 std::string ChoiceCaptionOf(const TQELDBColumnLabel& column, const Variant& value) {
     return ChoiceCaptionOf(column, column.RefTableID(), column.RefColumnID(), value);

@@ -226,7 +226,10 @@ std::string TBillView::DumpBill() {
     if (TForm* form = name.empty() ? ParentForm() : nullptr) name = form->Caption();  // the window's title
     out += fmt::format("单据：{} 状态={}\n", name, BillViewStateName(uint8_t(m.GetState())));
     auto& h = m.GetMasterCtrlColumnSets();
-    out += "表头：\n";
+    // A field the bill needs before it saves is marked "*", as the browser marks it.
+    bool anyRequired = false;
+    for (int i = 0; i < h.Count(); ++i) anyRequired = anyRequired || (!(h.Items(i).Options() & ccoHidden) && h.Items(i).Required());
+    out += anyRequired ? "表头（带 * 的必须填写）：\n" : "表头：\n";
     for (int i = 0; i < h.Count(); ++i) {
         TK8CtrlColumnSet& cs = h.Items(i);
         if (cs.Options() & ccoHidden) continue;
@@ -234,7 +237,8 @@ std::string TBillView::DumpBill() {
         const std::string text = decimals >= 0 ? FormatOperationStr(cs.DisplayText(), decimals) : cs.DisplayText();
         // A field by the caption a person reads (its code only when the format gives it none).
         const std::string caption = Trim(cs.ColumnLabel().Caption());
-        out += fmt::format("  {} = {}\n", caption.empty() ? std::string(cs.FieldName()) : caption, text);
+        out += fmt::format("  {}{} = {}\n", cs.Required() ? "*" : "", caption.empty() ? std::string(cs.FieldName()) : caption,
+                           text);
     }
     if (m.HasDetail()) {
         TK8GridView& g = Grid();

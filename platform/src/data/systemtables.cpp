@@ -74,7 +74,10 @@ constexpr TQELTableLabelData kAccountTable = {"JC_KM", "会计科目", tbl_Accou
 constexpr auto kAccountColumns = Append(StdCodeColumns, {
     {"KMLB",      "科目类别",    "0",    "",   0,       0,     0,   52, 0,  0,  0,  dtInteger, 0x10, {}},
     {"KMYT",      "科目用途",    "0",    "",   tbl_EnumDict, enumCode, kAccountUseFamily, 68, 0, 0, 0, dtInteger, 0x10, {}},
-    {"XJLLSX",    "现金流量属性", "0",   "",   0,       0,     0,   kmXJLLSX, 0, 0, 0, dtInteger, 0x10, {}},
+    // The attribute is the dictionary entry of kind 93 whose code it holds; a
+    // new account stays off the statement (表外其它) until a person says it
+    // is a cash account or which activity it belongs to.
+    {"XJLLSX",    "现金流量属性", "5",   "",   tbl_EnumDict, enumCode, 93, kmXJLLSX, 0, 0, 0, dtInteger, 0x10, {}},
     {"JFXJXMID",  "借方流向项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmDebitItem, 0, 0, 0, dtInteger, 0x10, {}},
     {"DFXJXMID",  "贷方流向项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmCreditItem, 0, 0, 0, dtInteger, 0x10, {}},
     {"TSXJXMID",  "特殊余额项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmSpecialItem, 0, 0, 0, dtInteger, 0x10, {}},
@@ -88,7 +91,8 @@ constexpr auto kAccountColumns = Append(StdCodeColumns, {
 // (column 33) and the direction (1 inflow, -1 outflow).
 constexpr TQELTableLabelData kCashFlowItemTable = {"JC_XJXM", "现金流量项目", tbl_CashFlowItem, 0, 0, SystemRowClassOf(19), 0, tkCode, 4, 0};
 constexpr auto kCashFlowItemColumns = Append(StdCodeColumns, {
-    {"XMKind",    "项目类别",    "0",    "",   0,       0,     0,   xjKind, 0, 0, 0, dtInteger, 0x10, {}},
+    // The kind is the dictionary entry of kind 92 whose code it holds (经营活动 0, ...).
+    {"XMKind",    "项目类别",    "0",    "",   tbl_EnumDict, enumCode, 92, xjKind, 0, 0, 0, dtInteger, 0x10, {}},
     {"ViewOrder", "行次",        "0",    "",   0,       0,     0,   xjViewOrder, 0, 0, 0, dtInteger, 0x10, {}},
     // The direction is the dictionary entry of kind 91 whose code it holds (流入 1, 流出 -1).
     {"Direction", "流向",        "1",    "",   tbl_EnumDict, 6,     91, xjDirection, 0, 0, 0, dtInteger, 0x10, {}},

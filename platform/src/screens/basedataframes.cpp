@@ -594,6 +594,15 @@ void TFrmComplexSupply::EditRow(TK8CacheItem& row, bool isNew) {
 
 void TFrmComplexSupply::ActAddItemExecute() {
     auto row = TableLabel().CreateEmptyCacheItem();
+    // A new row's choices start at the table's defaults (流向 流入, a new
+    // account's 现金流量属性 表外其它), as a row the table makes would.
+    for (const auto& column : TableLabel().GetColumns()) {
+        int64_t value = 0;
+        if (!ColumnTakesChoices(column) || !TryStrToInt64(column.DefaultValue(), value) ||
+            ChoiceCaptionOf(column, Variant(value)).empty())
+            continue;
+        if (auto f = row->FindFieldByColumnID(column.ColumnID()); f.Item() && f.IsNull()) f.SetAsString(column.DefaultValue());
+    }
     auto visitor = TableLabel().CreateCacheItemVisitor(row.get());
     InitNewItemBeforeEdit(visitor);
     EditRow(*row, true);
