@@ -12,6 +12,8 @@
 // file of the console fuzz target's input: the door's byte, then the body.
 #include <httplib.h>
 
+#include "kept_client.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -45,7 +47,7 @@ constexpr const char* kPassword = "soak-password-1";
 struct TFigures {
     std::mutex Lock;
     std::vector<double> SaveSeconds, OpenSeconds;
-    std::atomic<int> Saves{0}, Refusals{0}, Errors{0}, Crossed{0}, Lost{0}, Dialogs{0};
+    std::atomic<int> Saves{0}, Refusals{0}, Errors{0}, Crossed{0}, Lost{0}, Dialogs{0}, Resent{0};
     std::vector<std::string> ErrorTexts;
     std::string SeedFolder;
     std::atomic<int> SeedsKept{0};
@@ -76,9 +78,8 @@ int FindNumber(const std::string& html, const std::string& pattern) {
 class TPerson {
 public:
     TPerson(int port, TFigures& figures, std::string user, std::string date)
-        : cli_(std::make_unique<httplib::Client>("127.0.0.1", port)), f_(figures), user_(std::move(user)), date_(std::move(date)) {
-        cli_->set_read_timeout(600, 0);
-        cli_->set_keep_alive(true);
+        : cli_(std::make_unique<k8shell::serve::testing::TKeptClient>("127.0.0.1", port)), f_(figures), user_(std::move(user)), date_(std::move(date)) {
+        cli_->SetReadTimeout(600);
     }
 
     bool LogIn() {
@@ -134,9 +135,11 @@ private:
         httplib::Headers headers;
         if (!token_.empty()) headers.emplace("X-K8-Token", token_);
         f_.Keep(path, body);
-        auto r = cli_->Post(path.c_str(), headers, body.dump(), "application/json");
+        auto r = cli_->Post(path, headers, body.dump(), "application/json");
+        f_.Resent += cli_->Resent() - resentSeen_;
+        resentSeen_ = cli_->Resent();
         if (!r) {
-            f_.Error(path + " 没有回答");
+            f_.Error(path + " 没有回答（" + httplib::to_string(r.error()) + "）");
             return false;
         }
         out = json::parse(r->body, nullptr, false);
@@ -228,7 +231,8 @@ private:
         list.push_back(s);
     }
 
-    std::unique_ptr<httplib::Client> cli_;
+    std::unique_ptr<k8shell::serve::testing::TKeptClient> cli_;
+    int resentSeen_ = 0;
     TFigures& f_;
     std::string user_, date_, token_;
     std::vector<int> mine_;
@@ -304,7 +308,7 @@ int main(int argc, char** argv) {
     std::cout << "会话 " << sessions << " 个，" << minutes << " 分钟，一个数据库文件\n"
               << "保存成功 " << figures.Saves << " 次；行版本检查拒绝 " << figures.Refusals << " 次；其他错误 "
               << figures.Errors << " 个；丢失的窗口 " << figures.Lost << " 个；串到别的会话的窗口或登录 "
-              << figures.Crossed << " 个；留着不答的提问 " << figures.Dialogs << " 个\n"
+              << figures.Crossed << " 个；留着不答的提问 " << figures.Dialogs << " 个；连接刚被关闭而重发的请求 " << figures.Resent << " 个\n"
               << "保存 " << figures.SaveSeconds.size() << " 次，95% 用时 " << Percentile(figures.SaveSeconds, 0.95)
               << " 秒（目标 0.5 秒）；打开 " << figures.OpenSeconds.size() << " 次，95% 用时 "
               << Percentile(figures.OpenSeconds, 0.95) << " 秒（目标 1 秒）\n";

@@ -20,6 +20,7 @@
 
 #include "K8Shell.h"
 #include "WebConsole.h"
+#include "kept_client.h"
 #include "WebHttp.h"
 #include "platform/data/uicontext.h"
 #include "platform/platscreens.h"
@@ -38,18 +39,15 @@ constexpr const char* kPassword = "a-long-pass-1";
 
 // One browser page: its connection, its session's token, the last state.
 struct TPage {
-    explicit TPage(int port) : Cli("127.0.0.1", port) {
-        Cli.set_read_timeout(300, 0);
-        Cli.set_keep_alive(true);
-    }
-    httplib::Client Cli;
+    explicit TPage(int port) : Cli("127.0.0.1", port) { Cli.SetReadTimeout(300); }
+    k8shell::serve::testing::TKeptClient Cli;
     std::string Token;
     json Login;
 
     std::pair<int, json> Post(const std::string& path, const json& body) {
         httplib::Headers headers;
         if (!Token.empty()) headers.emplace("X-K8-Token", Token);
-        auto r = Cli.Post(path.c_str(), headers, body.dump(), "application/json");
+        auto r = Cli.Post(path, headers, body.dump(), "application/json");
         if (!r) return {0, json::object()};
         return {r->status, json::parse(r->body, nullptr, false)};
     }
@@ -419,6 +417,119 @@ TEST_F(TServed, ClosingAChangedBillOnThePageAsksWhetherToSave) {
     EXPECT_TRUE(SavedCodes().empty());
     a.Call("answer", json{{"dialog", st["dialog"].value("id", 0)}, {"result", platform::mrYes}});
     EXPECT_EQ(SavedCodes(), std::vector<std::string>{"Q1"});
+}
+
+}  // namespace test_serve_sessions
+
+namespace test_serve_sessions {
+
+namespace {
+
+// A server that answers on sockets of its own: on its first connection it
+// reads the second request and closes without a byte of answer (as a
+// server closing an idle connection just as the request comes); on later
+// connections it answers every request. Each answer names the connection
+// and announces the given keep-alive time.
+class TClosingServer {
+public:
+    explicit TClosingServer(int keepAliveSeconds) : keepAlive_(keepAliveSeconds) {
+        listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        EXPECT_EQ(::listen(listen_, 8), 0);
+        socklen_t len = sizeof addr;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~TClosingServer() {
+        ::shutdown(listen_, SHUT_RDWR);
+        thread_.join();
+        ::close(listen_);
+    }
+    int Port() const { return port_; }
+
+private:
+    static bool ReadRequest(int fd) {
+        std::string got;
+        char buf[4096];
+        size_t end = std::string::npos;
+        while ((end = got.find("\r\n\r\n")) == std::string::npos) {
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) return false;
+            got.append(buf, size_t(n));
+        }
+        std::smatch m;
+        const std::string head = got.substr(0, end);
+        const size_t length = std::regex_search(head, m, std::regex("Content-Length: (\\d+)", std::regex::icase))
+                                  ? std::stoul(m[1]) : 0;
+        while (got.size() < end + 4 + length) {
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0) return false;
+            got.append(buf, size_t(n));
+        }
+        return true;
+    }
+    void Run() {
+        for (int conn = 0;; ++conn) {
+            const int fd = ::accept(listen_, nullptr, nullptr);
+            if (fd < 0) return;
+            for (int request = 0; ReadRequest(fd); ++request) {
+                if (conn == 0 && request == 1) break;  // read, then closed unanswered
+                const std::string body = "conn" + std::to_string(conn);
+                const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nKeep-Alive: timeout=" +
+                                           std::to_string(keepAlive_) + ", max=100\r\nContent-Length: " +
+                                           std::to_string(body.size()) + "\r\n\r\n" + body;
+                if (::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) < 0) break;
+            }
+            ::close(fd);
+        }
+    }
+    int keepAlive_;
+    int listen_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace
+
+// A request on a kept-alive connection the server closes before any byte of
+// its answer is sent again on a new connection, where it is answered; a
+// connection idle for nearly the announced time is replaced before sending.
+// A plain client loses the request (the fault the browser console's clients
+// once met under load).
+TEST(TKeptConnection, ARequestOnAConnectionClosedUnansweredIsSentAgain) {
+    {
+        TClosingServer server(5);
+        httplib::Client plain("127.0.0.1", server.Port());
+        plain.set_keep_alive(true);
+        ASSERT_TRUE(plain.Post("/api/state", "{}", "application/json"));
+        EXPECT_FALSE(plain.Post("/api/state", "{}", "application/json")) << "the fake server did not close";
+    }
+    struct TCase {
+        int keepAlive;
+        std::chrono::milliseconds pause;
+        int resent;
+    };
+    for (const TCase& c : {TCase{5, std::chrono::milliseconds(0), 1}, TCase{1, std::chrono::milliseconds(600), 0}}) {
+        SCOPED_TRACE("keep-alive " + std::to_string(c.keepAlive) + " s");
+        TClosingServer server(c.keepAlive);
+        k8shell::serve::testing::TKeptClient kept("127.0.0.1", server.Port());
+        auto first = kept.Post("/api/state", {}, "{}", "application/json");
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->body, "conn0");
+        std::this_thread::sleep_for(c.pause);
+        auto second = kept.Post("/api/event", {}, "{}", "application/json");
+        ASSERT_TRUE(second) << httplib::to_string(second.error());
+        EXPECT_EQ(second->body, "conn1");
+        EXPECT_EQ(kept.Resent(), c.resent);
+        // The new connection is kept for the next request.
+        auto third = kept.Post("/api/state", {}, "{}", "application/json");
+        ASSERT_TRUE(third);
+        EXPECT_EQ(third->body, "conn1");
+    }
 }
 
 }  // namespace test_serve_sessions
