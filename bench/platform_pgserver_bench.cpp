@@ -80,6 +80,9 @@ struct TEngines {
 };
 
 TEngines& Engines() {
+    // The process's service table is made before the engines, so that it is
+    // still there when the engines' bill stores leave it at exit.
+    [[maybe_unused]] static const bool tableFirst = (FindService(0), true);
     static TEngines engines;
     return engines;
 }
