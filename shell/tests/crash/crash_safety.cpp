@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -278,6 +279,27 @@ std::set<std::string> VolatileColumns(const TTableRows::mapped_type& a, const TT
     return columns;
 }
 
+// The columns that stamp when a row was last written (today's date with a
+// time of day): two whole runs inside one second write the same stamp, a
+// killed run another, and the stamp says when, not what the step changed.
+std::set<std::string> WriteTimeColumns(const TTableRows::mapped_type& table) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char today[16];
+    std::strftime(today, sizeof today, "%Y-%m-%d ", &local);
+    std::set<std::string> columns;
+    for (size_t c = 0; c < table.first.size(); ++c)
+        for (const auto& row : table.second) {
+            const std::string& v = row[c];
+            if (v.size() == 19 && v.starts_with(today) && v[13] == ':' && v[16] == ':' && !v.ends_with("00:00:00")) {
+                columns.insert(table.first[c]);
+                break;
+            }
+        }
+    return columns;
+}
+
 struct TStep {
     std::string Name;
     std::string Before;    // the commands that lead to the step
@@ -342,6 +364,7 @@ TChange RunStep(const TStep& step, const fs::path& start, int kills, std::mt1993
         const auto other = after[1].find(name);
         if (other == after[1].end()) continue;
         auto columns = VolatileColumns(table, other->second);
+        for (const auto& c : WriteTimeColumns(table)) columns.insert(c);
         const auto was = before.find(name);
         std::vector<std::string> beforeRows;
         if (was != before.end()) {
