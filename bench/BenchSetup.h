@@ -9,6 +9,7 @@
 #pragma once
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -136,6 +137,28 @@ inline const std::vector<std::vector<TBenchEntry>> kVoucherKinds = {
 // The work-table rows the reading writes per kind of voucher: main,
 // offset and special rows.
 inline constexpr int kWorkRowsPerKind[5][3] = {{0, 0, 0}, {2, 0, 0}, {3, 3, 0}, {2, 2, 4}, {1, 0, 0}};
+
+// The reading's work-table rows of a month written by hand: one prepared
+// insert per work table (main, offset, special), bound as the reading binds.
+inline void WriteWorkRowsRaw(const std::vector<sqlite3_stmt*>& stmts, int vouchers) {
+    for (int v = 1; v <= vouchers; ++v) {
+        const std::string date = fmt::format("2026-03-{:02}", v % 28 + 1);
+        for (int t = 0; t < 3; ++t)
+            for (int r = 0; r < kWorkRowsPerKind[v % 5][t]; ++r) {
+                sqlite3_stmt* stmt = stmts[size_t(t)];
+                sqlite3_bind_int(stmt, 1, v);
+                sqlite3_bind_int(stmt, 2, v * 10 + r);
+                sqlite3_bind_text(stmt, 3, date.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(stmt, 4, v);
+                sqlite3_bind_text(stmt, 5, "1122", -1, SQLITE_STATIC);
+                sqlite3_bind_text(stmt, 6, "应收账款", -1, SQLITE_STATIC);
+                sqlite3_bind_int(stmt, 7, r % 2 ? -1 : 1);
+                sqlite3_bind_double(stmt, 8, 50.0 + r);
+                sqlite3_step(stmt);
+                sqlite3_reset(stmt);
+            }
+    }
+}
 
 // The ledger of March 2026: the unit, the voucher group, the subjects with
 // their cash-flow items, and `vouchers` posted vouchers.

@@ -104,23 +104,7 @@ void BM_RawSqliteInsertsOfTheSameRows(benchmark::State& state) {
                                                table, kColumns).c_str(), -1, &stmt, nullptr);
             stmts.push_back(stmt);
         }
-        for (int v = 1; v <= vouchers; ++v) {
-            const std::string date = fmt::format("2026-03-{:02}", v % 28 + 1);
-            for (int t = 0; t < 3; ++t)
-                for (int r = 0; r < bench::kWorkRowsPerKind[v % 5][t]; ++r) {
-                    sqlite3_stmt* stmt = stmts[size_t(t)];
-                    sqlite3_bind_int(stmt, 1, v);
-                    sqlite3_bind_int(stmt, 2, v * 10 + r);
-                    sqlite3_bind_text(stmt, 3, date.c_str(), -1, SQLITE_TRANSIENT);
-                    sqlite3_bind_int(stmt, 4, v);
-                    sqlite3_bind_text(stmt, 5, "1122", -1, SQLITE_STATIC);
-                    sqlite3_bind_text(stmt, 6, "应收账款", -1, SQLITE_STATIC);
-                    sqlite3_bind_int(stmt, 7, r % 2 ? -1 : 1);
-                    sqlite3_bind_double(stmt, 8, 50.0 + r);
-                    sqlite3_step(stmt);
-                    sqlite3_reset(stmt);
-                }
-        }
+        bench::WriteWorkRowsRaw(stmts, vouchers);
         for (auto* stmt : stmts) sqlite3_finalize(stmt);
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
         sqlite3_close(db);
