@@ -355,8 +355,28 @@ void TAPPaymentBusinessModel::InitModBill() {
             cs->SetOptions(cs->Options() | platform::ccoReadOnly | platform::ccoMarker800);
 }
 
+void TAPPaymentBusinessModel::HeadFollowsLines() {
+    if (GetBillDetailCount() == 0) return;
+    Currency sum;
+    for (int i = 0; i < GetBillDetailCount(); ++i)
+        sum = sum + BillDataObj().DetailItem(i).FieldByColumnID(fdPaid).AsCurrency();
+    if (!HeadField(fcMoney).IsNull() && HeadField(fcMoney).AsCurrency() == sum) return;
+    HeadField(fcMoney).SetAsCurrency(sum);
+    GetMasterCtrlColumnSets().Refresh();
+}
+
+void TAPPaymentBusinessModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
+    if (table == tbl_YF_Fk2 && cs.ColumnID() == fdPaid && HeadIsEditable()) HeadFollowsLines();
+}
+
+void TAPPaymentBusinessModel::DoItemsChanged() {
+    TAPPrepaymentBusinessModel::DoItemsChanged();
+    if (HeadIsEditable()) HeadFollowsLines();
+}
+
 bool TAPPaymentBusinessModel::BeforeSave() {
     if (!CheckHistoricalYear()) return false;
+    if (GetState() != platform::bmsIdle) HeadFollowsLines();
     const bool answer = TAPPrepaymentBusinessModel::BeforeSave();
     if (!answer || GetState() == platform::bmsIdle || GetBillDetailCount() == 0) return answer;
     HeadField(fcSecondBalance).SetAsCurrency(Currency());

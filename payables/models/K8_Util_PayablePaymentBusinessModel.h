@@ -146,12 +146,15 @@ public:
     bool CheckIsRedColumn(uint32_t table, int16_t column) override;
     void BeforeRedLiquidte() override;
     void BillStateChange(uint8_t oldState, uint8_t newState) override;
-    void CCSValueChangeEvent(uint32_t, platform::TK8CtrlColumnSet&) override {}
+    // A line's 付款金额 typed by hand: the head's 付款金额 follows the lines.
+    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
     void FieldValueChangedEvent(platform::TK8CtrlColumnSets& sets, platform::TK8CtrlColumnSet& field) override;
     void CCSDataIndexChangingEvent(uint32_t table, platform::TK8CtrlColumnSets& sets, int index, int mode,
                                    bool& refuse) override;
     bool CheckIsHaveDetail() override { return HeadField(fcHasDetail).AsBoolean(); }
     void FinalModel() override;
+    // Lines added or deleted: the head's 付款金额 follows the lines.
+    void DoItemsChanged() override;
 
     // Fetches the discount terms of the settled payables bills.
     void GetDiscounts();
@@ -168,6 +171,9 @@ public:
 
 private:
     bool HeadIsEditable() const;
+    // A payment with lines pays what its lines pay: the head's 付款金额
+    // becomes the sum of the lines' 付款金额 (nothing without lines).
+    void HeadFollowsLines();
     platform::TK8CtrlColumnSet* redFlagSet_ = nullptr;
     std::unique_ptr<TDiscounts> discounts_;
 };

@@ -190,7 +190,33 @@ void TReceGatheringBusinessModel::InitModBill() {
             cs->SetOptions(cs->Options() | platform::ccoReadOnly | platform::ccoMarker800);
 }
 
+void TReceGatheringBusinessModel::HeadFollowsLines() {
+    if (GetBillDetailCount() == 0) return;
+    Currency sum;
+    for (int i = 0; i < GetBillDetailCount(); ++i)
+        sum = sum + BillDataObj().DetailItem(i).FieldByColumnID(gdReceived).AsCurrency();
+    if (!HeadField(gcMoney).IsNull() && HeadField(gcMoney).AsCurrency() == sum) return;
+    HeadField(gcMoney).SetAsCurrency(sum);
+    platform::TK8CacheItem& head = Head();
+    head.FieldByColumnID(gcTotal).SetAsFloat(platform::SumMoney({head.FieldByColumnID(gcFee).AsFloat(),
+                                                                 head.FieldByColumnID(gcDiscount).AsFloat(),
+                                                                 head.FieldByColumnID(gcMoney).AsFloat()})
+                                                 .ToDouble());
+    GetMasterCtrlColumnSets().Refresh();
+}
+
+void TReceGatheringBusinessModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
+    TRecePrepGatheringBusinessModel::CCSValueChangeEvent(table, cs);
+    if (table == tbl_YS_GatheringBill2 && cs.ColumnID() == gdReceived && HeadIsEditable()) HeadFollowsLines();
+}
+
+void TReceGatheringBusinessModel::DoItemsChanged() {
+    TRecePrepGatheringBusinessModel::DoItemsChanged();
+    if (HeadIsEditable()) HeadFollowsLines();
+}
+
 bool TReceGatheringBusinessModel::BeforeSave() {
+    if (GetState() != platform::bmsIdle) HeadFollowsLines();
     if (!TRecePrepGatheringBusinessModel::BeforeSave()) return false;
     if (GetState() == platform::bmsIdle) return true;
     const bool hasDetail = BillDataObj().DetailCount() > 0;

@@ -151,6 +151,10 @@ public:
                                    bool& refuse) override;
     void DefineActionData(platform::TActionItemDefiner& definer) override { GatheringDefineActionData(definer); }
     void FinalModel() override;
+    // A line's 收款金额 typed by hand, lines added or deleted: the head's
+    // 收款金额 follows the lines.
+    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    void DoItemsChanged() override;
     // 引用 pulls the customer's open receivables bills into the lines.
     void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override;
     // The customer's audited receivables bills in the receipt's currency
@@ -168,6 +172,9 @@ public:
     const TDiscounts* Discounts() const { return discounts_.get(); }
 
 private:
+    // A receipt with lines receives what its lines receive: the head's
+    // 收款金额 becomes the sum of the lines' (nothing without lines).
+    void HeadFollowsLines();
     std::unique_ptr<TDiscounts> discounts_;
 };
 

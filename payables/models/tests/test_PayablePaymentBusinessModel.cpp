@@ -90,15 +90,15 @@ TEST(PybPaymentSave, PrepaymentConversionAndTotals) {
 
 TEST(PybPaymentSave, APaymentWithRowsConvertsTheRowsAndHasNoSecondBalance) {
     TPybModelFixture f;
-    auto model = NewBill<TAPPaymentBusinessModel>(f, 1, 7, 0, 1000);
+    auto model = NewBill<TAPPaymentBusinessModel>(f, 1, 7, 0, 100);
     AddRow(*model, 12, 1000, {100, 2, 0.5, 102.5});
     auto& empty = AddRow(*model, 15, 500);  // every amount zero: left as it is
     empty.FieldByColumnID(fdLocalPaid).SetAsFloat(9);
     ASSERT_TRUE(model->SaveBill());
     auto& h = model->Head();
-    EXPECT_DOUBLE_EQ(Col(h, fcLocalMoney), 7000);
-    EXPECT_DOUBLE_EQ(Col(h, fcTotal), 1000);
-    EXPECT_DOUBLE_EQ(Col(h, fcBalance), 1000);
+    EXPECT_DOUBLE_EQ(Col(h, fcLocalMoney), 700);
+    EXPECT_DOUBLE_EQ(Col(h, fcTotal), 100);
+    EXPECT_DOUBLE_EQ(Col(h, fcBalance), 100);
     EXPECT_DOUBLE_EQ(Col(h, fcSecondBalance), 0);
     EXPECT_TRUE(h.FieldByColumnID(fcHasDetail).AsBoolean());
     auto& row = model->BillDataObj().DetailItem(0);
@@ -108,7 +108,30 @@ TEST(PybPaymentSave, APaymentWithRowsConvertsTheRowsAndHasNoSecondBalance) {
     EXPECT_DOUBLE_EQ(Col(row, 44), 717.5);
     EXPECT_DOUBLE_EQ(Col(model->BillDataObj().DetailItem(1), 41), 9);
     EXPECT_EQ(f.Count("select count(*) from YF_Fk2 where BwbFkMoney = 700 and BwbHxMoney = 717.5"), 1);
-    EXPECT_EQ(f.Count("select count(*) from YF_Fk1 where VirFkYe = 0 and FkYe = 1000 and IsHasBody = 1"), 1);
+    EXPECT_EQ(f.Count("select count(*) from YF_Fk1 where VirFkYe = 0 and FkYe = 100 and IsHasBody = 1"), 1);
+}
+
+// A payment with lines pays what its lines pay: the head's 付款金额 follows
+// a deleted line and a line's amount typed by hand, and a head amount typed
+// against the lines is put right when the bill is saved.
+TEST(PybPaymentSave, TheHeadPaysWhatItsLinesPay) {
+    TPybModelFixture f;
+    auto model = NewBill<TAPPaymentBusinessModel>(f, 1, 1, 0, 16000.5);
+    AddRow(*model, 12, 8000.25, {8000.25});
+    AddRow(*model, 15, 8000.25, {8000.25});
+    ASSERT_TRUE(model->DeleteItem(0, 1));
+    EXPECT_DOUBLE_EQ(Col(model->Head(), fcMoney), 8000.25);
+    auto& lines = model->GetDetailCtrlColumnSets();
+    lines.LocateIndex(0);
+    lines.FindColumnSet(fdPaid)->SetValue(Variant(3000.0));
+    EXPECT_DOUBLE_EQ(Col(model->Head(), fcMoney), 3000);
+    model->GetMasterCtrlColumnSets().FieldByColumnID(fcMoney).SetAsFloat(16000.5);
+    ASSERT_TRUE(model->SaveBill());
+    auto& h = model->Head();
+    for (int16_t column : {fcMoney, fcLocalMoney, fcTotal, fcBalance, fcLocalTotal})
+        EXPECT_DOUBLE_EQ(Col(h, column), 3000) << column;
+    EXPECT_EQ(f.Count("select count(*) from YF_Fk1 where AllFkMoney = 3000 and FkYe = 3000"), 1);
+    EXPECT_EQ(f.Count("select count(*) from YF_Fk2"), 1);
 }
 
 TEST(PybPaymentSave, APaymentWithoutRowsKeepsItsSecondBalance) {

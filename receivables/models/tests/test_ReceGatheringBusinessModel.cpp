@@ -42,6 +42,7 @@ void AddSettledRow(TReceGatheringBusinessModel& model, int32_t bill, double sett
     auto& row = model.BillDataObj().DetailItem(model.BillDataObj().DetailCount() - 1);
     row.FieldByColumnID(38).SetAsInteger(bill);
     row.FieldByColumnID(33).SetAsFloat(settled);
+    row.FieldByColumnID(34).SetAsFloat(settled);  // received as 引用 fills it
 }
 
 TEST(RcvReceiptSave, ConversionTotalsAndBalance) {
@@ -81,6 +82,27 @@ TEST(RcvReceiptSave, ConversionTotalsAndBalance) {
 // A new receipt is dated and received on the login date, so that, saved as
 // it comes, it falls in the login's period (not in December, the period of
 // day 0).
+// A receipt with lines receives what its lines receive: the head's 收款金额
+// (and its total) follows a deleted line and a line's amount typed by hand,
+// and a head amount typed against the lines is put right on save.
+TEST(RcvReceiptSave, TheHeadReceivesWhatItsLinesReceive) {
+    TRcvModelFixture f;
+    auto model = NewReceipt(f, 1, 1, 16000.5);
+    AddSettledRow(*model, 7, 8000.25);
+    AddSettledRow(*model, 9, 8000.25);
+    ASSERT_TRUE(model->DeleteItem(0, 1));
+    EXPECT_DOUBLE_EQ(model->Head().FieldByColumnID(42).AsFloat(), 8000.25);
+    auto& lines = model->GetDetailCtrlColumnSets();
+    lines.LocateIndex(0);
+    lines.FindColumnSet(34)->SetValue(Variant(3000.0));
+    EXPECT_DOUBLE_EQ(model->Head().FieldByColumnID(42).AsFloat(), 3000);
+    EXPECT_DOUBLE_EQ(model->Head().FieldByColumnID(96).AsFloat(), 3000);
+    model->GetMasterCtrlColumnSets().FieldByColumnID(42).SetAsFloat(16000.5);
+    ASSERT_TRUE(model->SaveBill());
+    for (int16_t column : {42, 77, 96, 97})
+        EXPECT_DOUBLE_EQ(model->Head().FieldByColumnID(column).AsFloat(), 3000) << column;
+}
+
 TEST(RcvReceiptSave, ANewReceiptIsDatedAndReceivedOnTheLoginDate) {
     TRcvModelFixture f;
     const platform::TDateTime login = f.session.Context().GetCurrLoginDate();
