@@ -454,7 +454,8 @@ public:
         if (cmd == "dblclick") {
             // A double click: whether it opened or changed anything.
             dbl_ = true;
-            for (size_t i = 1; i < w.size(); ++i) what_ += (i > 1 ? " " : "") + w[i];
+            what_ = w[1];
+            for (size_t i = 2; i < w.size(); ++i) what_ += (i > 2 ? " " : "”的“") + w[i];
             Observe(form, effects);
             return;
         }
@@ -506,6 +507,31 @@ public:
         if (std::find(forms.begin(), forms.end(), form_) == forms.end()) return false;
         return forms == formsBefore_ && (*effects_)() == effectsBefore_ && form_->Dump() == dumpBefore_;
     }
+    // What the window's labels say now that they did not say before the
+    // action or double click ("启用成功"): the step's own words on the screen.
+    std::string NewLabelTexts() const {
+        if ((!action_ && !dbl_) || labelsBefore_.empty()) return {};
+        const auto forms = platform::OpenForms();
+        if (std::find(forms.begin(), forms.end(), form_) == forms.end()) return {};
+        std::set<platform::TControl*> alive;
+        form_->ForEachControl([&](platform::TControl& c) { alive.insert(&c); });
+        std::string text;
+        for (const auto& [label, before] : labelsBefore_) {
+            if (!alive.count(label) || !label->IsShowing()) continue;
+            std::string now = platform::Trim(label->Caption());
+            if (now.empty() || now == platform::Trim(before)) continue;
+            while (now.size() >= 3 && (now.compare(now.size() - 3, 3, "。") == 0 || now.compare(now.size() - 3, 3, "！") == 0))
+                now.erase(now.size() - 3);
+            if (!now.empty()) text += (text.empty() ? "" : "；") + now;
+        }
+        return text;
+    }
+    // The success line with what the window's labels now say.
+    std::string WithNewLabels(std::string done) const {
+        const std::string said = NewLabelTexts();
+        if (said.empty() || done.size() < 4 || done.compare(done.size() - 4, 4, "。\n") != 0) return done;
+        return done.substr(0, done.size() - 4) + "：" + said + "。\n";
+    }
     // The line for such a step: what it was and why the screen did nothing,
     // where the window shows a reason (no row chosen).
     std::string NothingLine() const {
@@ -517,7 +543,8 @@ public:
             const std::string named = title == "表格" ? title : "表格“" + title + "”";
             if (grid->RowCount() <= grid->FixedRows())
                 why = named + "中没有行";
-            else if (grid->Row() < grid->FixedRows() || grid->Col() < grid->FixedCols())
+            else if (grid->Row() < grid->FixedRows() || (grid->HeadRowCount > 0 && grid->Row() <= grid->HeadRowCount) ||
+                     grid->Col() < grid->FixedCols())
                 why = "先在" + named + "中选择一行（select " + title + " <行号>）";
         });
         return (dbl_ ? "双击“" : "“") + what_ + "”没有打开或改变任何内容" + (why.empty() ? "" : "：" + why) + "。\n";
@@ -642,6 +669,9 @@ private:
     std::string valueBefore_;
     // The windows, the data and the window's contents before the step.
     void Observe(platform::TForm& form, const std::function<int64_t()>* effects) {
+        form.ForEachControl([&](platform::TControl& c) {
+            if (dynamic_cast<platform::TLabel*>(&c)) labelsBefore_.emplace_back(&c, c.Caption());
+        });
         if (!effects || !*effects) return;
         effects_ = effects;
         effectsBefore_ = (*effects)();
@@ -649,6 +679,7 @@ private:
         formsBefore_ = platform::OpenForms();
     }
 
+    std::vector<std::pair<platform::TControl*, std::string>> labelsBefore_;
     bool action_ = false;
     bool dbl_ = false;
     bool closing_ = false;
@@ -877,7 +908,8 @@ public:
                     watch.DidNothing())
                     said << watch.NothingLine();
                 else if (said.str().empty())
-                    said << (watch.CellDone().empty() ? FrameCommandDone(caption, form.IsOpen(), line) : watch.CellDone());
+                    said << (watch.CellDone().empty() ? watch.WithNewLabels(FrameCommandDone(caption, form.IsOpen(), line))
+                                                      : watch.CellDone());
                 if (!form.IsOpen()) {
                     // The window is gone: what its owner does on its return
                     // (a refusal of what was picked) is still part of the step.
@@ -2539,7 +2571,8 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
             watch.CellDone().empty() && watch.DidNothing())
             s << watch.NothingLine();
         else
-            s << (watch.CellDone().empty() ? FrameCommandDone(caption, stillOpen, typed) : watch.CellDone());
+            s << (watch.CellDone().empty() ? watch.WithNewLabels(FrameCommandDone(caption, stillOpen, typed))
+                                           : watch.CellDone());
     }
     if (const size_t n = printed_.Jobs().size(); n > printedBefore) s << PrintedLine(printed_.Jobs().back(), n);
     Print(s.str());

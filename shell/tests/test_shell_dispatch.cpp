@@ -133,7 +133,10 @@ public:
     TK8GridView gvFound{&plGrid, "gvFound"};
     TActionList ActionList1{this, "ActionList1"};
     TAction ActDrill{&ActionList1, "ActDrill", "联查单据"};
+    TAction ActStart{&ActionList1, "ActStart", "启用"};  // tells its outcome in a label
+    TLabel lbProgress{this, "lbProgress"};
     TDispatchPagesFrame() {
+        ActStart.OnExecute = [this](TComponent&) { lbProgress.SetCaption("启用成功"); };
         SetCaption("标签窗口");
         lvBills.AddItem("基本支出预算");
         lvBills.AddItem("项目支出预算");
@@ -519,7 +522,8 @@ TEST_F(ShellDispatch, CommandsNameControlsAsSelectDoes) {
 
 // Pages and tabs are chosen by their captions alone; a double click or an
 // action that opened and changed nothing says so, with the reason the
-// window shows, and is no success line; one that opened a window stays one.
+// window shows, and is no success line; one that opened a window stays one,
+// and one whose outcome the window tells in a label says it.
 TEST_F(ShellDispatch, TabsByCaptionAndStepsThatDidNothingSaySo) {
     struct Case {
         const char* step;
@@ -531,8 +535,9 @@ TEST_F(ShellDispatch, TabsByCaptionAndStepsThatDidNothingSaySo) {
         {"select 已上报", "已选择标签页“已上报”。"},
         {"select 计划二", "已选择标签页“计划二”。"},
         {"select 已审核", "没有标题为“已审核”的标签页", 1},
-        {"dblclick 列表 基本支出预算", "双击“列表 基本支出预算”没有打开或改变任何内容。", 0, "已双击"},
+        {"dblclick 列表 基本支出预算", "双击“列表”的“基本支出预算”没有打开或改变任何内容。", 0, "已双击"},
         {"dblclick 列表 项目支出预算", "已双击“列表”的“项目支出预算”。"},
+        {"exec 启用", "已执行“启用”：启用成功。"},
         {"exec 联查单据", "“联查单据”没有打开或改变任何内容：表格中没有行。", 0, "已执行"},
     };
     for (bool interactive : {false, true}) {
