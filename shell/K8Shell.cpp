@@ -507,8 +507,8 @@ public:
         if (std::find(forms.begin(), forms.end(), form_) == forms.end()) return false;
         return forms == formsBefore_ && (*effects_)() == effectsBefore_ && form_->Dump() == dumpBefore_;
     }
-    // What the window's labels say now that they did not say before the
-    // action or double click ("启用成功"): the step's own words on the screen.
+    // What the window's empty labels say after the action or double click
+    // ("启用成功"): the step's own words on the screen (figures left out).
     std::string NewLabelTexts() const {
         if ((!action_ && !dbl_) || labelsBefore_.empty()) return {};
         const auto forms = platform::OpenForms();
@@ -518,17 +518,34 @@ public:
         std::string text;
         for (const auto& [label, before] : labelsBefore_) {
             if (!alive.count(label) || !label->IsShowing()) continue;
+            // A status line the step filled in; not a figure that moved.
             std::string now = platform::Trim(label->Caption());
-            if (now.empty() || now == platform::Trim(before)) continue;
+            if (now.empty() || !platform::Trim(before).empty()) continue;
+            std::string figure = now;
+            std::erase(figure, ',');
+            double number = 0;
+            if (platform::TryStrToFloat(figure, number)) continue;
             while (now.size() >= 3 && (now.compare(now.size() - 3, 3, "。") == 0 || now.compare(now.size() - 3, 3, "！") == 0))
                 now.erase(now.size() - 3);
             if (!now.empty()) text += (text.empty() ? "" : "；") + now;
         }
         return text;
     }
-    // The success line with what the window's labels now say.
+    // The windows the step opened that stay open: "窗口“资产卡片”".
+    std::string NewWindows() const {
+        if ((!action_ && !dbl_) || !effects_) return {};
+        std::string text;
+        for (platform::TForm* f : platform::OpenForms())
+            if (std::find(formsBefore_.begin(), formsBefore_.end(), f) == formsBefore_.end())
+                text += (text.empty() ? "窗口“" : "、“") + f->Caption() + "”";
+        return text;
+    }
+    // The success line with the windows the step opened and what the
+    // window's labels now say.
     std::string WithNewLabels(std::string done) const {
-        const std::string said = NewLabelTexts();
+        std::string said = NewLabelTexts();
+        if (const std::string opened = NewWindows(); !opened.empty())
+            said = "打开了" + opened + (said.empty() ? "" : "；" + said);
         if (said.empty() || done.size() < 4 || done.compare(done.size() - 4, 4, "。\n") != 0) return done;
         return done.substr(0, done.size() - 4) + "：" + said + "。\n";
     }

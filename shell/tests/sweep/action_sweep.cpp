@@ -14,8 +14,8 @@
 //     while the window shows the same as before, the database holds the same
 //     rows, and no window was opened,
 // or when a control a person acts on is named by no words on its screen, or
-// a page or tab is not chosen by its caption alone (a page without a caption,
-// or one whose caption another page control's page shares),
+// a page or tab is not chosen by its caption alone (its caption is shared
+// by a page of another page control),
 // or when an action the window hides or does not offer now is not refused
 // by "exec" with the reason (or changes anything), or when the process
 // stops (a crash ends the test). Refusals in the
@@ -202,8 +202,8 @@ std::vector<std::string> UnnamedControls(platform::TForm& form) {
 }
 
 // The pages and tabs of the window that their caption alone does not
-// choose ("select 已上报"): without a caption, or with a caption that pages
-// of another page control or tab set share: "标题（TabSheet）".
+// choose ("select 已上报"): a caption that pages of another page control or
+// tab set share: "标题（TabSheet）".
 std::vector<std::string> UnnamedPages(platform::TForm& form) {
     struct TPage {
         std::string Caption;
@@ -225,8 +225,8 @@ std::vector<std::string> UnnamedPages(platform::TForm& form) {
         const bool shared = std::any_of(pages.begin(), pages.end(), [&](const TPage& other) {
             return other.Holder != page.Holder && platform::CaptionMatches(other.Caption, page.Caption);
         });
-        if (page.Caption.empty() || shared)
-            unnamed.push_back((page.Caption.empty() ? page.Holder->Name : page.Caption) + "（" + page.Kind + "）");
+        // (A page without a caption shows no tab: nobody chooses it.)
+        if (!page.Caption.empty() && shared) unnamed.push_back(page.Caption + "（" + page.Kind + "）");
     }
     return unnamed;
 }
