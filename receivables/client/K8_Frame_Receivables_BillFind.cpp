@@ -21,7 +21,7 @@ constexpr int16_t kNoteStyleNameColumn = 68;
 
 void TFrmReceivablesBillFind::DefineQuery(TQELQueryDef& q) {
     DefineCollectQuery(q);
-    q.CreateColumn("票据ID", "RwID", qctInteger);
+    q.CreateColumn("票据ID", "RwID", qctInteger).SetVisibled(false);  // the key of 联查单据
     q.CreateColumn("票据编号", "NoteCode", qctString);
     q.CreateColumn("票据类型", "NoteStyleMC", qctString);
     q.CreateColumn("票据状态", "NoteStateMC", qctString);

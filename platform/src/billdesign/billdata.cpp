@@ -348,6 +348,7 @@ std::string ChoiceCaptionOf(const TQELDBColumnLabel& column, uint32_t refTable, 
         }
         int64_t id = 0;
         if (!TryStrToInt64(stored, id)) return stored;
+        if (id < 0) return {};  // -1: a reference not filled in, as 0
         if (TK8CacheItem* row = provider.FindByRwID(id)) {
             const std::string name = ChoiceRowText(*row, bcName);
             return name.empty() ? ChoiceRowText(*row, bcCode) : name;

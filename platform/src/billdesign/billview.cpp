@@ -11,6 +11,8 @@
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/billdesign/billstore.h"
+#include "platform/data/platformtables.h"
+#include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
@@ -75,11 +77,30 @@ bool BillFieldShown(TK8CtrlColumnSet& cs) {
             if (part && part != &cs && !(part->Options() & ccoHidden) && !ShownIsWholeNumber(part->DataType()))
                 return false;
     }
+    // The row ID of a row whose code or name the bill shows beside it under
+    // the referred table's own caption (卡片ID beside 资产编号 and 资产名称).
+    if (cs.RefTableID() != 0 && cs.RefColumnID() == bcRwID && cs.RefTableID() != tbl_EnumDict)
+        if (const TQELDBTableLabel* table = TableLabelOfID(cs.RefTableID())) {
+            std::vector<std::string> captions;
+            for (int16_t id : {int16_t(bcCode), int16_t(bcName)})
+                if (const TQELDBColumnLabel* c = table->FindColumnLabel(id); c && !Trim(c->Caption()).empty())
+                    captions.push_back(Trim(c->Caption()));
+            for (int i = 0; i < sets.Count() && !captions.empty(); ++i) {
+                TK8CtrlColumnSet& other = sets.Items(i);
+                if (&other == &cs || (other.Options() & ccoHidden) || ShownIsWholeNumber(other.DataType())) continue;
+                if (std::find(captions.begin(), captions.end(), Trim(other.ColumnLabel().Caption())) != captions.end())
+                    return false;
+            }
+        }
     // An ID beside the code or name of the same thing (HTID beside HTCode,
     // KMID beside KMCode), or of a row no list names (RefID, the order line
     // a delivery line was taken from): a number no person reads.
     const std::string_view stem = ShownIdStem(cs.FieldName());
     if (!stem.empty() && cs.RefTableID() == 0 && !BillFieldIsFlag(cs)) return false;
+    // An ID of another bill's row (the child card a split made): a number no person reads.
+    if (!stem.empty() && cs.RefTableID() != 0 && cs.RefTableID() != tbl_EnumDict && cs.RefColumnID() == bcRwID)
+        if (const TQELDBTableLabel* table = TableLabelOfID(cs.RefTableID()); table && table->Kind() == tkBill)
+            return false;
     if (!stem.empty())
         for (int i = 0; i < sets.Count(); ++i) {
             TK8CtrlColumnSet& other = sets.Items(i);
@@ -108,6 +129,107 @@ std::string BillFieldText(TK8CtrlColumnSet& cs) {
     }
     // A reference not filled in: empty, never its 0.
     if (cs.RefTableID() != 0 && !cs.TakesChoices() && ShownIsWholeNumber(cs.DataType()) && Trim(text) == "0") return {};
+    return text;
+}
+
+// ---- what a person reads of a list column ------------------------------------------------------
+
+namespace {
+
+bool ListIsIdName(std::string_view name) { return !ShownIdStem(name).empty(); }
+
+bool ListIsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A whole-number reference to the row ID of a table whose rows have a code or name.
+bool ListIsRowReference(const TQELDBColumnLabel& column) {
+    if (column.RefTableID() == 0 || column.RefTableID() == tbl_EnumDict || column.RefColumnID() != bcRwID ||
+        !ShownIsWholeNumber(column.DataType()))
+        return false;
+    const TQELDBTableLabel* table = TableLabelOfID(column.RefTableID());
+    return table && (table->FindColumnLabel(bcCode) || table->FindColumnLabel(bcName));
+}
+
+bool ListIsDictionary(const TQELDBColumnLabel& column) {
+    return column.RefTableID() == tbl_EnumDict && column.RefDictKind() != 0 &&
+           (column.RefColumnID() == enumID || column.RefColumnID() == enumCode);
+}
+
+bool ListIsFlag(const TQELDBColumnLabel& column) {
+    if (column.DataType() == dtBoolean) return true;
+    if (!ShownIsWholeNumber(column.DataType()) || column.RefTableID() != 0 || column.RefDictKind() != 0) return false;
+    return ShownFlagName(column.Name()) || Trim(column.Caption()).rfind("是否", 0) == 0;
+}
+
+std::string ListRowText(TK8CacheItem& row, int16_t column) {
+    auto f = row.FindFieldByColumnID(column);
+    return f.Item() && !f.IsNull() ? Trim(f.AsString()) : std::string();
+}
+
+}  // namespace
+
+bool ListColumnShown(const TQELDBColumnLabel& column, const std::vector<const TQELDBColumnLabel*>& beside) {
+    const std::string name = column.Name();
+    const std::string caption = Trim(column.Caption());
+    // The row's own bookkeeping: its ID, version, head link and unit.
+    if (column.ColumnID() == bcRwID || column.ColumnID() == bcOrgID || SameText(name, "RwVrsn") ||
+        SameText(name, "OrgID") || SameText(name, "ObjID"))
+        return false;
+    // A column the table left without a caption of its own.
+    if (caption.empty() || (ListIsAscii(caption) && SameText(caption, name))) return false;
+    if (ListIsFlag(column) || ListIsDictionary(column)) return true;
+    if (ListIsRowReference(column)) {
+        // Its code or name is shown beside it: the ID adds nothing.
+        for (const TQELDBColumnLabel* other : beside)
+            if (other && other != &column && other->RefTableID() == column.RefTableID() &&
+                other->LinkGroup() == column.LinkGroup() &&
+                (other->RefColumnID() == bcCode || other->RefColumnID() == bcName))
+                return false;
+        return true;
+    }
+    // An ID that names no row a person knows (a voucher's, the bill it reversed).
+    if (ListIsIdName(name) && ShownIsWholeNumber(column.DataType())) return false;
+    return true;
+}
+
+std::string ListColumnCaption(const TQELDBColumnLabel& column) {
+    std::string caption = Trim(column.Caption());
+    if (ListIsRowReference(column) && caption.size() > 2 && ShownSameNoCase(caption.substr(caption.size() - 2), "id"))
+        caption = Trim(caption.substr(0, caption.size() - 2));
+    return caption.empty() ? std::string(column.Name()) : caption;
+}
+
+std::string ListValueText(const TQELDBColumnLabel& column, const Variant& value) {
+    if (value.IsNull()) return {};
+    std::string text = value.AsString();
+    if (ListIsFlag(column)) {
+        const std::string t = Trim(text);
+        if (t.empty()) return {};
+        return (t == "0" || SameText(t, "false") || t == "否") ? "否" : "是";
+    }
+    if (ListIsDictionary(column)) return ChoiceCaptionOf(column, column.RefTableID(), column.RefColumnID(), value);
+    if (ListIsRowReference(column)) {
+        int64_t id = 0;
+        if (!TryStrToInt64(Trim(text), id)) return text;
+        if (id <= 0) return {};  // 0 or -1: a reference not filled in
+        if (TK8UIContext* context = FindCurrentUIContext()) try {
+                TBaseDataProvider& provider = context->GetBaseDataProvider(column.RefTableID());
+                if (TK8CacheItem* row = provider.FindByRwID(id)) {
+                    const std::string name = ListRowText(*row, bcName);
+                    return name.empty() ? ListRowText(*row, bcCode) : name;
+                }
+            } catch (const EQELException&) {
+            }
+        return text;
+    }
+    const bool number = column.DataType() == dtFloat || column.DataType() == dtCurrency;
+    if (number && column.Decimals() > 0) return FormatOperationStr(text, int(column.Decimals()));
+    if (column.DataType() == dtDateTime) {
+        static const std::string midnight = " 00:00:00";
+        if (text.size() > midnight.size() && text.compare(text.size() - midnight.size(), midnight.size(), midnight) == 0)
+            text.resize(text.size() - midnight.size());
+    }
     return text;
 }
 

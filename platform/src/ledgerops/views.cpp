@@ -9,6 +9,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/billdesign/billshown.h"
 #include "platform/data/optstore.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
@@ -66,6 +67,25 @@ TK8CacheItem& TRecordSetCache::Row(int index) const {
     return rows_.ItemAs<TK8CacheItem>(index);
 }
 
+namespace {
+
+// The table whose columns are the view's fields (each by its column ID and
+// name), for a list without rows to read it from; nullptr when none is.
+const TQELDBTableLabel* ListTableOfFields(const std::vector<TViewField>& fields) {
+    if (fields.empty()) return nullptr;
+    for (const TQELTableDef& def : RegisteredTables()) {
+        const bool all = std::all_of(fields.begin(), fields.end(), [&](const TViewField& f) {
+            return std::any_of(def.Columns.begin(), def.Columns.end(), [&](const TQELColumnLabelData& c) {
+                return c.ColumnID == f.ColumnID && c.Name && SameText(c.Name, f.FieldName);
+            });
+        });
+        if (all) return TableLabelOfID(def.Table->TableID);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int FillGridFromLogicData(TK8GridView& grid, const TLogicData& data) {
     grid.BeginUpdate();
     grid.ClearCells();
@@ -76,12 +96,36 @@ int FillGridFromLogicData(TK8GridView& grid, const TLogicData& data) {
     grid.SetFixedCols(1);
     grid.SetFixedRows(1);
     auto creator = data.ViewData ? data.ViewData->GetFieldCreator() : std::make_unique<TUIFieldCreator>();
+    // The table's column of each field, read from the rows (none without rows).
+    std::vector<const TQELDBColumnLabel*> labels(fields.size(), nullptr);
+    const TQELDBTableLabel* tableOfRows = rows > 0 ? &data.Cache->Row(0).TableLabel() : ListTableOfFields(fields);
+    if (tableOfRows) {
+        const TQELDBTableLabel& table = *tableOfRows;
+        for (size_t c = 0; c < fields.size(); ++c) {
+            labels[c] = table.FindColumnLabel(fields[c].ColumnID);
+            if (!labels[c] || !SameText(labels[c]->Name(), fields[c].FieldName))
+                if (const TQELDBColumnLabel* byName = table.FindColumnLabelByName(fields[c].FieldName)) labels[c] = byName;
+        }
+    }
+    std::vector<const TQELDBColumnLabel*> shown;
+    for (size_t c = 0; c < fields.size(); ++c)
+        if (labels[c] && IsShownRole(fields[c].Role)) shown.push_back(labels[c]);
     for (size_t c = 0; c < fields.size(); ++c) {
         const int col = int(c) + 1;
-        grid.Columns(col).Caption = fields[c].Caption;
-        grid.Columns(col).Visible = IsShownRole(fields[c].Role);
+        const TQELDBColumnLabel* label = labels[c];
+        // A field the module shows through a UI field of its own keeps it;
+        // the others read as the list rule says.
+        const bool plain = creator->ReturnUIFieldClass(fields[c].FieldName) == 0;
+        std::string caption = fields[c].Caption;
+        bool visible = IsShownRole(fields[c].Role);
+        if (label && plain && visible) {
+            visible = ListColumnShown(*label, shown);
+            if (caption == label->Caption()) caption = ListColumnCaption(*label);
+        }
+        grid.Columns(col).Caption = caption;
+        grid.Columns(col).Visible = visible;
         grid.Columns(col).ReadOnly = true;
-        grid.Cell(col, 0).Text = fields[c].Caption;
+        grid.Cell(col, 0).Text = caption;
         const auto ui = creator->CreateUIField(fields[c].FieldName);
         for (int r = 0; r < rows; ++r) {
             TK8CacheItem& row = data.Cache->Row(r);
@@ -89,8 +133,11 @@ int FillGridFromLogicData(TK8GridView& grid, const TLogicData& data) {
                                                                        : row.IndexOfName(fields[c].FieldName);
             const Variant v = i >= 0 ? row.GetValue(i) : Variant();
             TGridCell& cell = grid.Cell(col, r + 1);
-            cell.Text = ui->DisplayText(v);
+            cell.Text = label && plain ? ListValueText(*label, v) : ui->DisplayText(v);
             cell.Value = v;
+            if (label && plain && (label->DataType() == dtFloat || label->DataType() == dtCurrency) &&
+                label->Decimals() > 0)
+                cell.Alignment = int8_t(taRightJustify);
         }
     }
     for (int r = 0; r < rows; ++r) grid.Cell(0, r + 1).Text = std::to_string(r + 1);

@@ -1,4 +1,5 @@
 #include "platform/screens/basedataframes.h"
+#include "platform/billdesign/billshown.h"
 
 #include <fmt/format.h>
 
@@ -127,7 +128,7 @@ std::string ShownColumnText(TK8CacheItem& row, const TQELDBColumnLabel& c) {
     if (c.DataType() == dtBoolean) return f.IsNull() ? std::string() : f.AsBoolean() ? "是" : "否";
     if (ColumnTakesChoices(c)) return ChoiceCaptionOf(c, f.AsVariant());
     if (IsLinkedRowReference(c)) return LinkedRowCaption(c, f.AsString());
-    return f.AsString();
+    return ListValueText(c, f.AsVariant());
 }
 
 }  // namespace
@@ -559,9 +560,11 @@ void TFrmComplexSupply::FillGridWith(std::vector<TK8CacheItem*> rows) {
     FilterListBeforeFill(rows);
     listed_ = std::move(rows);
     // The columns a person keeps, flags as 是/否 and choices by caption.
-    std::vector<const TQELDBColumnLabel*> columns;
+    std::vector<const TQELDBColumnLabel*> kept, columns;
     for (const auto& column : TableLabel().GetColumns())
-        if (!IsBookkeepingColumn(column) && !IsLinkedRowReference(column)) columns.push_back(&column);
+        if (!IsBookkeepingColumn(column) && !IsLinkedRowReference(column)) kept.push_back(&column);
+    for (const TQELDBColumnLabel* column : kept)
+        if (ColumnTakesChoices(*column) || ListColumnShown(*column, kept)) columns.push_back(column);
     gvList.BeginUpdate();
     gvList.SetColCount(int(columns.size()) + 1);
     gvList.SetRowCount(int(listed_.size()) + 1);

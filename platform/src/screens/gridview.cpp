@@ -1084,7 +1084,10 @@ void TK8GridView::UserEditCell(int col, int row, const std::string& text) {
 }
 
 std::string TK8GridView::ValueText() const {
-    return col_ < cols_ && row_ < rows_ ? SlotText(col_, row_) : std::string();
+    // A cell a person cannot see (a hidden column of row IDs, a hidden
+    // header row of field names) gives the grid no value to read.
+    if (col_ >= cols_ || row_ >= rows_ || !Columns(col_).Visible || !RowVisible(row_)) return {};
+    return SlotText(col_, row_);
 }
 
 std::string TK8GridView::DumpFacts() const {

@@ -269,4 +269,26 @@ TEST(GridCells, TextMadeWhenReadIsAPlainText) {
 
 }  // namespace
 
+// The grid's value is what a person reads in the current cell: a cell in a
+// hidden column (a list's row IDs) or a hidden row (a header of field names)
+// gives none.
+TEST(GridCells, AValueInAHiddenColumnOrRowIsNotTheGridsValue) {
+    TK8GridView grid(nullptr, "grid");
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    grid.SetFixedRows(1);
+    grid.SetCells(1, 0, "BillRwID");
+    grid.SetCells(1, 1, "17");
+    grid.SetCells(2, 1, "应收款单");
+    grid.SetCells(2, 0, "单据");
+    ASSERT_TRUE(grid.FocusCell(1, 1));
+    EXPECT_EQ(grid.ValueText(), "17");
+    grid.Columns(1).Visible = false;
+    EXPECT_EQ(grid.ValueText(), "");
+    ASSERT_TRUE(grid.FocusCell(2, 1));
+    EXPECT_EQ(grid.ValueText(), "应收款单");
+    grid.SetRowVisible(1, false);
+    EXPECT_EQ(grid.ValueText(), "");
+}
+
 }  // namespace test_gridcells

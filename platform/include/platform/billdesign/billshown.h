@@ -9,10 +9,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/core/variant.h"
 
 namespace platform {
 
 class TK8CtrlColumnSet;
+class TQELDBColumnLabel;
 
 bool BillFieldShown(TK8CtrlColumnSet& cs);
 // A yes/no field: a boolean column, or a whole number named as a flag (IsXxx, HasXxx, 是否…).
@@ -21,5 +25,19 @@ bool BillFieldIsFlag(const TK8CtrlColumnSet& cs);
 int BillFieldDecimals(const TK8CtrlColumnSet& cs);
 // The value of the current row as a person reads it.
 std::string BillFieldText(TK8CtrlColumnSet& cs);
+
+// The same rule for a column of a list (a console's rows of one table),
+// given the other columns the list shows. A column is hidden when it holds
+// a row's own ID, version or unit, an ID no list names (a number without a
+// reference), or the row ID behind a reference whose code or name the list
+// shows beside it; a column the table left without a caption is hidden too.
+bool ListColumnShown(const TQELDBColumnLabel& column, const std::vector<const TQELDBColumnLabel*>& beside);
+// The caption a list shows: the column's, without the "ID" of a reference
+// shown by its name.
+std::string ListColumnCaption(const TQELDBColumnLabel& column);
+// A value as a list shows it: a reference by its name (empty for none, never
+// 0), a dictionary entry by its caption, flags 是/否, amounts with separators
+// in the column's decimals, dates without their midnight time.
+std::string ListValueText(const TQELDBColumnLabel& column, const Variant& value);
 
 }  // namespace platform
