@@ -67,8 +67,6 @@ const TKnownFault kKnownFaults[] = {
     {"工资管理/个人所得税/设置", "TGZGetTaxFieldsJob", "工资服务的替身还不回答个人所得税的字段"},
     // Controls no words on their screen name yet (the screens' own work).
     {"工资管理/工资项目设置/MemCell", "MemCell", "工资项目设置的单元格编辑框旁没有标签"},
-    {"账龄分析/grView", "grView", "账龄分析的结果表格没有标题或标签"},
-    {"账龄分析/grCursor", "grCursor", "账龄分析的明细表格没有标题或标签"},
     {"固定资产管理/", "dtTo（DateEdit）", "日期范围的结束日期紧随开始日期，屏幕上没有它自己的文字"},
     {"现金流量表/", "DebitListView", "借方列表的标签在选中凭证后才有文字"},
     {"现金流量表/", "CreditListView", "贷方列表的标签在选中凭证后才有文字"},
