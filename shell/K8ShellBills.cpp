@@ -188,10 +188,54 @@ platform::TK8CtrlColumnSet& BillField(platform::TK8CtrlColumnSets& sets, const s
     throw EQELException(fmt::format("{}有多个标题为“{}”的字段，请用字段代码：{}。", BillPartTitle(sets), field, codes));
 }
 
+// A value of a base-data column as a person reads it: a dictionary
+// entry by its caption, else the value itself.
+std::string FilterValueText(const platform::TQELDBColumnLabel* column, const platform::Variant& value) {
+    const std::string text = value.IsNull() ? std::string() : value.AsString();
+    if (!column || column->RefTableID() != platform::tbl_EnumDict || column->RefDictKind() == 0) return text;
+    const platform::TQELCollection& entries =
+        platform::CurrentUIContext().GetBaseDataProvider(platform::tbl_EnumDict).Rows();
+    for (int i = 0; i < entries.Count(); ++i) {
+        auto& e = entries.ItemAs<platform::TK8CacheItem>(i);
+        if (e.FieldByColumnID(platform::enumFamily).AsInteger() == column->RefDictKind() &&
+            platform::Trim(e.FieldByColumnID(platform::enumCode).AsString()) == text)
+            return "“" + platform::Trim(e.FieldByColumnID(platform::enumValue).AsString()) + "”";
+    }
+    return text;
+}
+
+// The bill's own conditions on a lookup, as a person reads them: "科目类别为
+// 12 或 13", "科目用途为“应付科目”"; empty without conditions.
+std::string FixedFiltersText(uint32_t table, const std::vector<platform::TBaseDataFixedFilterRec>& filters,
+                             bool alternatives) {
+    if (filters.empty()) return {};
+    const platform::TQELTableLabel& label = platform::CurrentUIContext().GetBaseDataProvider(table).Label();
+    // Filters on one column read "为 a 或 b"; filters on several columns are
+    // joined by 或 when any may hold, else by 且.
+    std::vector<std::pair<int16_t, std::vector<std::string>>> byColumn;
+    for (const auto& f : filters) {
+        const platform::TQELDBColumnLabel* column = label.FindColumnLabel(f.ColumnID);
+        auto at = std::find_if(byColumn.begin(), byColumn.end(), [&](const auto& c) { return c.first == f.ColumnID; });
+        if (at == byColumn.end()) at = byColumn.insert(byColumn.end(), {f.ColumnID, {}});
+        at->second.push_back(FilterValueText(column, f.Value));
+    }
+    std::string out;
+    for (const auto& [columnID, values] : byColumn) {
+        const platform::TQELDBColumnLabel* column = label.FindColumnLabel(columnID);
+        std::string caption = column ? platform::Trim(column->Caption()) : std::string();
+        if (caption.empty()) caption = fmt::format("第 {} 列", columnID);
+        std::string any;
+        for (const auto& v : values) any += (any.empty() ? "" : (alternatives || values.size() > 1 ? " 或 " : " 且 ")) + v;
+        const bool quoted = any.rfind("“", 0) == 0;
+        out += (out.empty() ? "" : (alternatives ? " 或 " : " 且 ")) + caption + (quoted ? "为" : "为 ") + any;
+    }
+    return out;
+}
+
 // Why the lookup of a reference did not offer the row of that code: no such
 // row, a category, a row set not selectable or not in use, goods without a
-// unit, else the bill's own conditions.
-std::string WhyNotOffered(uint32_t table, const std::string& code) {
+// unit, else the bill's own conditions, named when the lookup carried them.
+std::string WhyNotOffered(uint32_t table, const std::string& code, const std::string& conditions = {}) {
     platform::TBaseDataProvider& provider = platform::CurrentUIContext().GetBaseDataProvider(table);
     const std::string what = provider.Label().Caption();
     platform::TK8CacheItem* row = provider.FindByColumn(platform::bcCode, platform::Variant(code));
@@ -205,6 +249,7 @@ std::string WhyNotOffered(uint32_t table, const std::string& code) {
     if (flagOff("StartFlag")) return fmt::format("“{}”没有启用", code);
     if (auto unit = row->FindField("JLDWID"); unit.Item() && (unit.IsNull() || unit.AsInt64() == 0))
         return fmt::format("“{}”没有计量单位", code);
+    if (!conditions.empty()) return fmt::format("“{}”不符合单据对{}的限定条件：{}", code, what, conditions);
     return fmt::format("“{}”不符合单据对{}的限定条件", code, what);
 }
 
@@ -273,7 +318,20 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
     std::vector<platform::TK8CacheItem*> offered;
     const platform::TQELCollection& rows = platform::CurrentUIContext().GetBaseDataProvider(cs->RefTableID()).Rows();
     for (int i = 0; i < rows.Count(); ++i) offered.push_back(&rows.ItemAs<platform::TK8CacheItem>(i));
-    std::string missing, reasons;
+    std::string missing, reasons, conditions;
+    // The conditions the model and its tracers put on this lookup, to say
+    // which rows a refused code fails.
+    platform::TDataMonitor& monitor = sets.GetDataMonitor();
+    const int watching = monitor.RegisterBeforeLookup(
+        [&](platform::TK8CtrlColumnSet& looked, platform::TBaseDataVisualAtom& atom, bool&) {
+            if (&looked == cs)
+                conditions = FixedFiltersText(cs->RefTableID(), atom.FixedFilters(), atom.FiltersAreAlternatives);
+        });
+    struct TUnwatch {
+        platform::TDataMonitor& Monitor;
+        int Handle;
+        ~TUnwatch() { Monitor.Unregister(Handle); }
+    } unwatch{monitor, watching};
     auto picker = [&](const std::vector<platform::TK8CacheItem*>& candidates) {
         std::vector<platform::TK8CacheItem*> picked;
         for (const auto& code : codes) {
@@ -286,7 +344,7 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
                 }
             if (!found) {
                 missing += (missing.empty() ? "" : "、") + code;
-                reasons += (reasons.empty() ? "" : "；") + WhyNotOffered(cs->RefTableID(), code);
+                reasons += (reasons.empty() ? "" : "；") + WhyNotOffered(cs->RefTableID(), code, conditions);
             }
             if (!list && !picked.empty()) break;
         }

@@ -21,17 +21,17 @@ namespace {
 #define PYB_PAYABLE_LINES                                                                                          \
     "select CostKMID as KMID, coalesce(nullif(Remark, ''), BillCode) as Digest, " PYB_HOME("BwbAllYfMoney",      \
                                                                                            "AllYfMoney")         \
-    " as Debit, 0 as Credit from YF_Yfk1 where RwID = :RowID "                                                     \
+    " as Debit, 0 as Credit, '中间科目' as Field from YF_Yfk1 where RwID = :RowID "                               \
     "union all select CreditKmID, coalesce(nullif(Remark, ''), BillCode), 0, " PYB_HOME("BwbAllYfMoney",          \
                                                                                         "AllYfMoney")            \
-    " from YF_Yfk1 where RwID = :RowID"
+    ", '应付科目' from YF_Yfk1 where RwID = :RowID"
 
 #define PYB_PAYMENT_LINES                                                                                          \
     "select DebitKmID as KMID, coalesce(nullif(Remark, ''), BillCode) as Digest, " PYB_HOME("BWBAllFkMoney",     \
                                                                                            "AllFkMoney")         \
-    " as Debit, 0 as Credit from YF_Fk1 where RwID = :RowID "                                                      \
+    " as Debit, 0 as Credit, '应付科目' as Field from YF_Fk1 where RwID = :RowID "                                 \
     "union all select FkKmID, coalesce(nullif(Remark, ''), BillCode), 0, " PYB_HOME("BWBAllFkMoney", "AllFkMoney") \
-    " from YF_Fk1 where RwID = :RowID"
+    ", '付款科目' from YF_Fk1 where RwID = :RowID"
 
 const platform::TStandInVoucherSourceRegistrar kPayableVoucher{{PayablesServiceID, 56, "YF_Yfk1", PYB_PAYABLE_LINES}};
 const platform::TStandInVoucherSourceRegistrar kOtherPayableVoucher{

@@ -24,25 +24,25 @@ namespace {
 const platform::TStandInVoucherSourceRegistrar kReceivablesVoucher{{
     RcvServiceID, rbtReceivables, "YS_ReceAcco1",
     "select DebitKMID as KMID, coalesce(nullif(Remark, ''), BillCode) as Digest, " RCV_HOME("BWBYSMoney", "YSMoney")
-    " as Debit, 0 as Credit from YS_ReceAcco1 where RwID = :RowID "
+    " as Debit, 0 as Credit, '应收科目' as Field from YS_ReceAcco1 where RwID = :RowID "
     "union all select IncomeKMID, coalesce(nullif(Remark, ''), BillCode), 0, " RCV_HOME("BWBYSMoney", "YSMoney")
-    " from YS_ReceAcco1 where RwID = :RowID"}};
+    ", '收入科目' from YS_ReceAcco1 where RwID = :RowID"}};
 
 const platform::TStandInVoucherSourceRegistrar kGatheringVoucher{{
     RcvServiceID, rbtGathering, "YS_GatheringBill1",
     "select BankKMID as KMID, coalesce(nullif(Remark, ''), BillCode) as Digest, " RCV_HOME("BWBSKMoney", "SKMoney")
-    " as Debit, 0 as Credit from YS_GatheringBill1 where RwID = :RowID "
+    " as Debit, 0 as Credit, '银行科目' as Field from YS_GatheringBill1 where RwID = :RowID "
     "union all select DisKMID, coalesce(nullif(Remark, ''), BillCode), " RCV_HOME("BWBDisMoney", "DisMoney")
-    ", 0 from YS_GatheringBill1 where RwID = :RowID "
+    ", 0, '折扣科目' from YS_GatheringBill1 where RwID = :RowID "
     "union all select CreditKMID, coalesce(nullif(Remark, ''), BillCode), 0, " RCV_HOME("BWBSKMoney", "SKMoney") " + "
-    RCV_HOME("BWBDisMoney", "DisMoney") " from YS_GatheringBill1 where RwID = :RowID"}};
+    RCV_HOME("BWBDisMoney", "DisMoney") ", '应收科目' from YS_GatheringBill1 where RwID = :RowID"}};
 
 const platform::TStandInVoucherSourceRegistrar kRefundmentVoucher{{
     RcvServiceID, rbtRefundment, "YS_TK1",
     "select DebitKMID as KMID, coalesce(nullif(Remark, ''), BillCode) as Digest, " RCV_HOME("BWBTKMoney", "TKMoney")
-    " as Debit, 0 as Credit from YS_TK1 where RwID = :RowID "
+    " as Debit, 0 as Credit, '应收科目' as Field from YS_TK1 where RwID = :RowID "
     "union all select BankKMID, coalesce(nullif(Remark, ''), BillCode), 0, " RCV_HOME("BWBTKMoney", "TKMoney")
-    " from YS_TK1 where RwID = :RowID"}};
+    ", '银行科目' from YS_TK1 where RwID = :RowID"}};
 
 #undef RCV_HOME
 

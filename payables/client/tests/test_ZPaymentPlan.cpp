@@ -13,6 +13,8 @@
 
 #include "K8_Frame_Payable_PaymentPlan.h"
 #include "K8_Frame_Payable_ZPaymentPlan.h"
+#include "K8_Frame_Payable_ZPaymentPlanFindCon.h"
+#include "K8_Util_Payable_Interface.h"
 #include "K8_Util_PayablePaymentBusinessModel.h"
 #include "K8_Util_Payable_PlanGrid.h"
 #include "PybClientFixture.h"

@@ -92,6 +92,7 @@ TBillEntries ReadEntries(TSqlDatabase& db, const TStandInVoucherSource& source, 
     if (entries.Date <= 1) entries.Date = SqlAnswerContext().GetCurrLoginDate();
     const auto [sql, count] = WithRowIDParameters(source.LinesSql);
     auto lines = db.Query(sql, TSqlParams(count, Variant(bill.RowID)));
+    const int fieldColumn = lines->FindField("Field");
     for (lines->First(); !lines->Eof(); lines->Next()) {
         TBillEntries::TLine line;
         line.KMID = lines->FieldByName("KMID").AsInteger();
@@ -99,10 +100,16 @@ TBillEntries ReadEntries(TSqlDatabase& db, const TStandInVoucherSource& source, 
         line.Debit = lines->FieldByName("Debit").AsCurrency();
         line.Credit = lines->FieldByName("Credit").AsCurrency();
         if (line.Debit == Currency() && line.Credit == Currency()) continue;
-        if (line.KMID <= 0)
-            throw EQELException(fmt::format("单据“{}”的{}方分录没有科目，不能生成凭证：请在单据上填好{}方的科目。",
-                                            BillNameOf(entries.Code, bill), line.Debit != Currency() ? "借" : "贷",
-                                            line.Debit != Currency() ? "借" : "贷"));
+        if (line.KMID <= 0) {
+            // The field the person fills, by the bill's caption, when the source names it.
+            const std::string side = line.Debit != Currency() ? "借" : "贷";
+            const std::string field = fieldColumn >= 0 ? lines->Fields(fieldColumn).AsString() : std::string();
+            throw EQELException(
+                field.empty() ? fmt::format("单据“{}”的{}方分录没有科目，不能生成凭证：请在单据上填好{}方的科目。",
+                                            BillNameOf(entries.Code, bill), side, side)
+                              : fmt::format("单据“{}”的{}方分录没有科目，不能生成凭证：请在单据上填好“{}”。",
+                                            BillNameOf(entries.Code, bill), side, field));
+        }
         entries.Lines.push_back(std::move(line));
     }
     if (entries.Lines.empty())

@@ -139,7 +139,7 @@ TEST_F(RcvPzAnswerTest, BillsThatCannotBeBookedAreRefusedWithNothingWritten) {
         "insert into ZW_AcctVchr (RwID, ZTYear, Period, PzGroupID, Number, PostMask) values (90, 2026, 3, 1, 7, 1)");
     f.session.Database()->Execute("update YS_GatheringBill1 set IsCreatePz = 1, PzID = 90 where RwID = 21");
     const TCase cases[] = {
-        {39, 22, platform::cpmCreate, "单据“SK-22”的借方分录没有科目，不能生成凭证：请在单据上填好借方的科目。"},   // no bank account
+        {39, 22, platform::cpmCreate, "单据“SK-22”的借方分录没有科目，不能生成凭证：请在单据上填好“银行科目”。"},  // no bank account
         {38, 22, platform::cpmCreate, "单据类型 38 没有可用的凭证模板，不能生成凭证。"},
         {39, 99, platform::cpmCreate, "单据（99）不存在，不能生成凭证。"},
         {39, 21, platform::cpmUnCreate, "单据“SK-21”的凭证已记账，不能删除。"},

@@ -9,6 +9,7 @@
 #include "K8JXC_Util_CGPrint.h"
 #include "platform/analysis/gridtools.h"
 #include "platform/billdesign/billdata.h"
+#include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/data/basedataatoms.h"
@@ -247,7 +248,32 @@ void TK8JXC_Frame_CGRW::BeforeDataChange(platform::TK8GridView&, int col, int ro
         const std::string t = platform::Trim(text);
         accept = std::any_of(std::begin(kDecisions), std::end(kDecisions), [&t](const char* d) { return t == d; });
     } else if (col == rwBuyer) {
-        accept = false;  // the buyer is chosen by the lookup
+        // A buyer typed by code or name, as the lookup would offer them: staff
+        // whose duty is 405 or 505, everyone when Ctrl was held. An empty cell
+        // takes the buyer away.
+        const std::string typed = platform::Trim(text);
+        TK8CacheItem& line = lines_.ItemAs<TK8CacheItem>(row - 1);
+        const bool all = CtrlDown;
+        CtrlDown = false;
+        TK8CacheItem* staff = nullptr;
+        if (!typed.empty()) {
+            auto& provider = GetK8Context().GetBaseDataProvider(platform::tbl_Staff);
+            for (int i = 0; i < provider.Count() && !staff; ++i) {
+                TK8CacheItem& r = provider.Items(i);
+                const int32_t duty = r.FieldByColumnID(35).AsInteger();
+                if (!all && duty != 405 && duty != 505) continue;
+                if (platform::Trim(r.FieldByColumnID(platform::bcCode).AsString()) == typed ||
+                    platform::Trim(r.FieldByColumnID(platform::bcName).AsString()) == typed)
+                    staff = &r;
+            }
+            if (!staff)
+                platform::RaiseMsgToUI("没有代码或名称为“" + typed +
+                                       "”的采购员：采购员是职务为采购员或采购兼验货、库管的职员。");
+        }
+        line.FieldByColumnID(jhbBuyer).SetAsInteger(staff ? staff->FieldByColumnID(1).AsInteger() : 0);
+        line.FieldByColumnID(jhbBuyerName).SetAsString(staff ? staff->FieldByColumnID(platform::bcName).AsString() : "");
+        text = staff ? staff->FieldByColumnID(platform::bcName).AsString() : std::string();
+        modified_ = true;
     }
 }
 

@@ -16,7 +16,9 @@
 //
 // The statement answers the voucher's entries of the bill :RowID (columns
 // KMID, Digest, Debit, Credit; an entry whose amounts are both 0 is left
-// out); the voucher's year, period and date are the bill's AccYear,
+// out; an optional column Field names, by the bill's caption, the field
+// that holds the entry's account, which the refusal of an entry without an
+// account names); the voucher's year, period and date are the bill's AccYear,
 // AccPeriod and BillDate (the head table's columns). The head table has
 // the columns IsCreatePz and PzID, which the answer sets.
 //

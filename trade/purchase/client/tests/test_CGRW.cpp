@@ -225,4 +225,30 @@ TEST_F(CGRWTest, TheBuyerLookupOffersBuyersUnlessCtrlIsHeld) {
     EXPECT_FALSE(f.CtrlDown);  // cleared after every lookup
 }
 
+// The buyer typed into the cell by code or name, as the lookup offers them;
+// someone who is no buyer is refused and the line keeps its buyer; an empty
+// cell takes the buyer away.
+TEST_F(CGRWTest, ABuyerTypedByCodeOrNameIsTakenAndAnotherRefused) {
+    db->Execute("insert into JC_ZY (RwID, StdCode, StdName, Level, DutyID) values (1, '01', '张三', -1, 406), "
+                "(2, '02', '李四', -1, 405), (3, '03', '王五', -1, 505)");
+    auto& f = Open();
+    auto buyer = [&f] { return f.Lines().ItemAs<TK8CacheItem>(0).FieldByColumnID(jhbBuyer).AsInteger(); };
+    f.K8GridView.UserEditCell(rwBuyer, 1, "02");
+    EXPECT_EQ(buyer(), 2);
+    EXPECT_EQ(f.K8GridView.Cells(rwBuyer, 1), "李四");
+    f.K8GridView.UserEditCell(rwBuyer, 1, "王五");
+    EXPECT_EQ(buyer(), 3);
+    EXPECT_EQ(f.K8GridView.Cells(rwBuyer, 1), "王五");
+    try {
+        f.K8GridView.UserEditCell(rwBuyer, 1, "张三");
+        ADD_FAILURE() << "a clerk who is no buyer was taken";
+    } catch (const EQELException& e) {
+        EXPECT_STREQ(e.what(), "没有代码或名称为“张三”的采购员：采购员是职务为采购员或采购兼验货、库管的职员。");
+    }
+    EXPECT_EQ(buyer(), 3);
+    EXPECT_EQ(f.K8GridView.Cells(rwBuyer, 1), "王五");
+    f.K8GridView.UserEditCell(rwBuyer, 1, "");
+    EXPECT_EQ(buyer(), 0);
+}
+
 }  // namespace test_CGRW
