@@ -255,24 +255,10 @@ void TK8JXC_Frame_CGRW::BeforeDataChange(platform::TK8GridView&, int col, int ro
         TK8CacheItem& line = lines_.ItemAs<TK8CacheItem>(row - 1);
         const bool all = CtrlDown;
         CtrlDown = false;
-        TK8CacheItem* staff = nullptr;
-        if (!typed.empty()) {
-            auto& provider = GetK8Context().GetBaseDataProvider(platform::tbl_Staff);
-            for (int i = 0; i < provider.Count() && !staff; ++i) {
-                TK8CacheItem& r = provider.Items(i);
-                const int32_t duty = r.FieldByColumnID(35).AsInteger();
-                if (!all && duty != 405 && duty != 505) continue;
-                if (platform::Trim(r.FieldByColumnID(platform::bcCode).AsString()) == typed ||
-                    platform::Trim(r.FieldByColumnID(platform::bcName).AsString()) == typed)
-                    staff = &r;
-            }
-            if (!staff)
-                platform::RaiseMsgToUI("没有代码或名称为“" + typed +
-                                       "”的采购员：采购员是职务为采购员或采购兼验货、库管的职员。");
-        }
-        line.FieldByColumnID(jhbBuyer).SetAsInteger(staff ? staff->FieldByColumnID(1).AsInteger() : 0);
-        line.FieldByColumnID(jhbBuyerName).SetAsString(staff ? staff->FieldByColumnID(platform::bcName).AsString() : "");
-        text = staff ? staff->FieldByColumnID(platform::bcName).AsString() : std::string();
+        const TXJPickedStaff buyer = typed.empty() ? TXJPickedStaff{} : TypedXJBuyer(typed, all);
+        line.FieldByColumnID(jhbBuyer).SetAsInteger(buyer.ID);
+        line.FieldByColumnID(jhbBuyerName).SetAsString(buyer.Name);
+        text = buyer.Name;
         modified_ = true;
     }
 }

@@ -79,6 +79,13 @@ TTK8JXCFrmSelGYS::TTK8JXCFrmSelGYS() {
             c->SetVisible(show);
     };
     CGYEdtB.OnButtonClick = [this](platform::TComponent&) { LookupBuyer(); };
+    // A buyer typed by code or name, among those the lookup offers.
+    CGYEdtB.OnTextEntered = [this](platform::TButtonEdit&, const std::string& text) {
+        const bool all = CtrlDown;
+        CtrlDown = false;
+        const TXJPickedStaff picked = TypedXJBuyer(text, all);
+        SetBuyer(picked.ID, picked.Name);
+    };
     CGYEdtB.OnKeyDown = [this](platform::TComponent&, uint16_t& key, platform::TShiftState shift) {
         CtrlDown = key == kSGCtrlKey || (shift & platform::ssCtrl) != 0;
     };

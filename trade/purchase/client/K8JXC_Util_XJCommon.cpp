@@ -4,6 +4,7 @@
 #include <set>
 
 #include "K8JXC_Job_XJProcess.h"
+#include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/jobs/purchase_tables.h"
 #include "platform/data/uicontext.h"
@@ -46,6 +47,21 @@ bool PickXJBuyer(bool all, TXJPickedStaff& picked) {
     picked.Code = row.FieldByColumnID(6).AsString();
     picked.Name = row.FieldByColumnID(8).AsString();
     return true;
+}
+
+TXJPickedStaff TypedXJBuyer(const std::string& typed, bool all) {
+    const std::string text = platform::Trim(typed);
+    auto& staff = platform::CurrentUIContext().GetBaseDataProvider(platform::tbl_Staff);
+    for (int i = 0; i < staff.Count(); ++i) {
+        platform::TK8CacheItem& row = staff.Items(i);
+        const int32_t duty = row.FieldByColumnID(35).AsInteger();
+        if (!all && duty != 405 && duty != 505) continue;
+        if (platform::Trim(row.FieldByColumnID(6).AsString()) == text ||
+            platform::Trim(row.FieldByColumnID(8).AsString()) == text)
+            return {row.FieldByColumnID(1).AsInteger(), row.FieldByColumnID(6).AsString(),
+                    row.FieldByColumnID(8).AsString()};
+    }
+    platform::RaiseMsgToUI("没有代码或名称为“" + text + "”的采购员：采购员是职务为采购员或采购兼验货、库管的职员。");
 }
 
 void SortXJRows(std::vector<std::unique_ptr<platform::TQELBase>>& rows, int16_t column) {

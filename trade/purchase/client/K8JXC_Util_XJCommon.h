@@ -34,6 +34,10 @@ bool NoStaffOfDuties(const std::vector<int32_t>& duties);
 // Picks a buyer (duty 405 or 505; every employee when all); false when nothing was picked.
 bool PickXJBuyer(bool all, TXJPickedStaff& picked);
 
+// The buyer a person typed, by code or name, among those the pick offers;
+// raises the system's message naming the text when there is none.
+TXJPickedStaff TypedXJBuyer(const std::string& typed, bool all);
+
 // Orders answered rows by the text of column, keeping the order of equal ones.
 void SortXJRows(std::vector<std::unique_ptr<platform::TQELBase>>& rows, int16_t column);
 

@@ -190,4 +190,25 @@ TEST_F(SelGYSTest, ExportWritesTheGridWithItsCaptions) {
     EXPECT_TRUE(written);
 }
 
+// The buyer typed by code or name loads that buyer's lines; someone who is
+// no buyer is refused and the screen keeps its buyer.
+TEST_F(SelGYSTest, ABuyerTypedByCodeOrNameLoadsTheirLines) {
+    db->Execute("insert into JC_ZY (RwID, StdCode, StdName, Level, DutyID) values (1, '01', '张三', -1, 406), "
+                "(2, '02', '李四', -1, 405), (3, '03', '王五', -1, 505)");
+    auto& f = Open();
+    f.CGYEdtB.UserSetValue("02");
+    EXPECT_EQ(service.LastSent<TCGSelectGYSJob>(purchase_jobs::jm_cgsg_LoadSelGYSData).Data.CGYID, 2);
+    EXPECT_EQ(f.CGYEdtB.Text(), "李四");
+    f.CGYEdtB.UserSetValue("王五");
+    EXPECT_EQ(service.LastSent<TCGSelectGYSJob>(purchase_jobs::jm_cgsg_LoadSelGYSData).Data.CGYID, 3);
+    try {
+        f.CGYEdtB.UserSetValue("张三");
+        ADD_FAILURE() << "a clerk who is no buyer was taken";
+    } catch (const EQELException& e) {
+        EXPECT_STREQ(e.what(), "没有代码或名称为“张三”的采购员：采购员是职务为采购员或采购兼验货、库管的职员。");
+    }
+    EXPECT_EQ(f.CGYEdtB.Text(), "王五");
+    EXPECT_EQ(service.LastSent<TCGSelectGYSJob>(purchase_jobs::jm_cgsg_LoadSelGYSData).Data.CGYID, 3);
+}
+
 }  // namespace test_SelGYS
