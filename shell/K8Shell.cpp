@@ -318,6 +318,7 @@ std::string FrameCommandDone(const std::string& caption, bool stillOpen, const s
     if (cmd == "exec" || cmd == "click" || cmd == "x") return "已执行“" + rest(1) + "”。\n";
     if (cmd == "set" && w.size() > 1) return "已设置“" + w[1] + "”：" + rest(2) + "\n";
     if ((cmd == "select" || cmd == "sel") && w.size() > 2) return "已选择“" + w[1] + "”的“" + rest(2) + "”。\n";
+    if ((cmd == "select" || cmd == "sel") && w.size() == 2) return "已选择标签页“" + w[1] + "”。\n";
     if (cmd == "check" && w.size() > 2) return "已勾选或取消“" + w[1] + "”的“" + rest(2) + "”。\n";
     if (cmd == "dblclick" && w.size() > 2) return "已双击“" + w[1] + "”的“" + rest(2) + "”。\n";
     if (cmd == "dblclick") return "已双击“" + rest(1) + "”。\n";
@@ -415,6 +416,21 @@ bool LineLeavesWindow(platform::TForm& form, const std::string& line) {
     return shown == "关闭" || shown == "退出" || shown == "返回";
 }
 
+// The one row of a grid showing the text in a cell (a code or a name), else -1.
+int RowShowing(const platform::TK8GridView& grid, const std::string& text) {
+    int found = -1;
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
+        if (!grid.RowVisible(r)) continue;
+        for (int c = grid.FixedCols(); c < grid.ColCount(); ++c)
+            if (grid.Columns(c).Visible && platform::Trim(grid.Cells(c, r)) == platform::Trim(text)) {
+                if (found >= 0) return -1;
+                found = r;
+                break;
+            }
+    }
+    return found;
+}
+
 // Watches one frame command that runs an action or presses a button: the
 // action failed when it showed a refusal (BoxRefuses), when it was the save
 // of a bill being edited and the bill still holds unsaved changes afterwards
@@ -435,6 +451,14 @@ public:
         if (w.size() < 2) return;
         const std::string cmd = platform::LowerCase(w[0]);
         action_ = cmd == "exec" || cmd == "click" || cmd == "x";
+        if (cmd == "dblclick") {
+            // A double click: whether it opened or changed anything.
+            dbl_ = true;
+            what_ = w[1];
+            for (size_t i = 2; i < w.size(); ++i) what_ += (i > 2 ? " " : "”的“") + w[i];
+            Observe(form, effects);
+            return;
+        }
         if (!action_) {
             // set, select and check: the control's value before.
             const bool set = cmd == "set", select = cmd == "select" || cmd == "sel", check = cmd == "check";
@@ -470,14 +494,78 @@ public:
         shown = PlainCaption(shown);
         closing_ = ClosesWindow(shown);
         changing_ = ChangesData(shown);
-        if (effects && *effects) {
-            effects_ = effects;
-            effectsBefore_ = (*effects)();
-            dumpBefore_ = form.Dump();
-            formsBefore_ = platform::OpenForms();
-        }
+        Observe(form, effects);
     }
     bool IsAction() const { return action_; }
+    // Whether an action or a double click left everything as it was: no
+    // window opened or closed, no data changed, the window shows the same
+    // (false when that is not known).
+    bool DidNothing() const {
+        if (!dbl_ && !action_) return false;
+        if (!effects_) return false;
+        const auto forms = platform::OpenForms();
+        if (std::find(forms.begin(), forms.end(), form_) == forms.end()) return false;
+        return forms == formsBefore_ && (*effects_)() == effectsBefore_ && form_->Dump() == dumpBefore_;
+    }
+    // What the window's empty labels say after the action or double click
+    // ("启用成功"): the step's own words on the screen (figures left out).
+    std::string NewLabelTexts() const {
+        if ((!action_ && !dbl_) || labelsBefore_.empty()) return {};
+        const auto forms = platform::OpenForms();
+        if (std::find(forms.begin(), forms.end(), form_) == forms.end()) return {};
+        std::set<platform::TControl*> alive;
+        form_->ForEachControl([&](platform::TControl& c) { alive.insert(&c); });
+        std::string text;
+        for (const auto& [label, before] : labelsBefore_) {
+            if (!alive.count(label) || !label->IsShowing()) continue;
+            // A status line the step filled in; not a figure that moved.
+            std::string now = platform::Trim(label->Caption());
+            if (now.empty() || !platform::Trim(before).empty()) continue;
+            std::string figure = now;
+            std::erase(figure, ',');
+            double number = 0;
+            if (platform::TryStrToFloat(figure, number)) continue;
+            while (now.size() >= 3 && (now.compare(now.size() - 3, 3, "。") == 0 || now.compare(now.size() - 3, 3, "！") == 0))
+                now.erase(now.size() - 3);
+            if (!now.empty()) text += (text.empty() ? "" : "；") + now;
+        }
+        return text;
+    }
+    // The windows the step opened that stay open: "窗口“资产卡片”".
+    std::string NewWindows() const {
+        if ((!action_ && !dbl_) || !effects_) return {};
+        std::string text;
+        for (platform::TForm* f : platform::OpenForms())
+            if (std::find(formsBefore_.begin(), formsBefore_.end(), f) == formsBefore_.end())
+                text += (text.empty() ? "窗口“" : "、“") + f->Caption() + "”";
+        return text;
+    }
+    // The success line with the windows the step opened and what the
+    // window's labels now say.
+    std::string WithNewLabels(std::string done) const {
+        std::string said = NewLabelTexts();
+        if (const std::string opened = NewWindows(); !opened.empty())
+            said = "打开了" + opened + (said.empty() ? "" : "；" + said);
+        if (said.empty() || done.size() < 4 || done.compare(done.size() - 4, 4, "。\n") != 0) return done;
+        return done.substr(0, done.size() - 4) + "：" + said + "。\n";
+    }
+    // The line for such a step: what it was and why the screen did nothing,
+    // where the window shows a reason (no row chosen).
+    std::string NothingLine() const {
+        std::string why;
+        form_->ForEachControl([&](platform::TControl& c) {
+            auto* grid = dynamic_cast<platform::TK8GridView*>(&c);
+            if (dbl_ || !why.empty() || !grid || !c.IsShowing()) return;
+            const std::string title = platform::screens::ControlTitle(*grid);
+            const std::string named = title == "表格" ? title : "表格“" + title + "”";
+            if (grid->RowCount() <= grid->FixedRows())
+                why = named + "中没有行";
+            else if (grid->Row() < grid->FixedRows() || (grid->HeadRowCount > 0 && grid->Row() <= grid->HeadRowCount) ||
+                     grid->Col() < grid->FixedCols())
+                why = "先在" + named + "中选择一行（select " + title + " <行号>）";
+        });
+        return (dbl_ ? "双击“" : "“") + what_ + "”没有打开或改变任何内容" + (why.empty() ? "" : "：" + why) + "。\n";
+    }
     const std::string& What() const { return what_; }
     // Whether the action left its window, the windows open and the data as
     // they were (false when that is not known).
@@ -527,8 +615,11 @@ private:
             used = grid->CellByWords(w, 2, true, at);
             // "check <grid> <row>": the row's tick in the grid's 选择 column.
             int row = 0;
-            if (!used && check && w.size() == 3 && platform::TryStrToInt(w[2], row) && row >= 0 &&
-                row < grid->RowCount())
+            if (!used && check && w.size() == 3 &&
+                !(platform::TryStrToInt(w[2], row) && std::to_string(row) == w[2] && row >= 0 &&
+                  row < grid->RowCount()))
+                row = RowShowing(*grid, w[2]);
+            if (!used && check && w.size() == 3 && row >= 0 && row < grid->RowCount())
                 for (const char* caption : {"选择", "选中", "勾选", "选定", "可选"})
                     if (int col = grid->ColumnByCaption(caption, row); col >= 0) {
                         at = {col, row};
@@ -593,7 +684,21 @@ private:
     bool checking_ = false;
     std::string value_;
     std::string valueBefore_;
+    // The windows, the data and the window's contents before the step.
+    void Observe(platform::TForm& form, const std::function<int64_t()>* effects) {
+        form.ForEachControl([&](platform::TControl& c) {
+            if (dynamic_cast<platform::TLabel*>(&c)) labelsBefore_.emplace_back(&c, c.Caption());
+        });
+        if (!effects || !*effects) return;
+        effects_ = effects;
+        effectsBefore_ = (*effects)();
+        dumpBefore_ = form.Dump();
+        formsBefore_ = platform::OpenForms();
+    }
+
+    std::vector<std::pair<platform::TControl*, std::string>> labelsBefore_;
     bool action_ = false;
+    bool dbl_ = false;
     bool closing_ = false;
     bool changing_ = false;
     std::string what_;
@@ -603,6 +708,35 @@ private:
     std::string dumpBefore_;
     std::vector<platform::TForm*> formsBefore_;
 };
+
+// A double click on a row or item is a click on it first: the row is
+// chosen before the step is watched, so that choosing it is not taken for
+// what the double click did.
+void ClickBeforeDoubleClick(platform::TForm& form, const std::string& line) {
+    std::vector<std::string> w;
+    try {
+        w = platform::SplitCommandLine(line);
+    } catch (const EQELException&) {
+        return;
+    }
+    if (w.size() < 3 || platform::LowerCase(w[0]) != "dblclick") return;
+    std::string item;
+    for (size_t i = 2; i < w.size(); ++i) item += (i > 2 ? " " : "") + w[i];
+    if (form.FindControl(w[1] + " " + item)) return;
+    platform::TControl* named = form.FindValueControl(w[1]);
+    if (!named || !named->IsShowing() || !named->Enabled()) return;
+    auto* grid = dynamic_cast<platform::TK8GridView*>(named);
+    auto* tree = dynamic_cast<platform::TTreeView*>(named);
+    auto* view = dynamic_cast<platform::TListView*>(named);
+    auto* list = dynamic_cast<platform::TListBox*>(named);
+    if (!grid && !tree && !view && !list) return;
+    if ((tree && !tree->FindNode(item)) || (view && view->FindItem(item) < 0)) return;
+    try {
+        platform::RunUserStep([named, &item] { named->UserSelect(item); });
+    } catch (const EQELException&) {
+        // the double click says why
+    }
+}
 
 // The line that says an action failed: the refusal is its last word.
 std::string ActionFailedLine(const TActionWatch& watch, const std::string& failure) {
@@ -751,6 +885,8 @@ public:
                 const uint64_t before = counted_.Count();
                 const int boxes = BoxesShown;
                 const std::string pressed = PressableLine(form, line);
+                ClickBeforeDoubleClick(form, pressed);
+                const int modals = ModalShown;
                 const TActionWatch watch(form, pressed, &Effects);
                 platform::ExecuteFormCommand(form, pressed, said);
                 const bool quiet = said.str().empty() && boxes == BoxesShown && counted_.Count() == before;
@@ -785,8 +921,12 @@ public:
                     continue;
                 }
                 // The modal window is held by this loop: asking it is safe.
-                if (said.str().empty())
-                    said << (watch.CellDone().empty() ? FrameCommandDone(caption, form.IsOpen(), line) : watch.CellDone());
+                if (said.str().empty() && quiet && ModalShown == modals && form.IsOpen() && watch.CellDone().empty() &&
+                    watch.DidNothing())
+                    said << watch.NothingLine();
+                else if (said.str().empty())
+                    said << (watch.CellDone().empty() ? watch.WithNewLabels(FrameCommandDone(caption, form.IsOpen(), line))
+                                                      : watch.CellDone());
                 if (!form.IsOpen()) {
                     // The window is gone: what its owner does on its return
                     // (a refusal of what was picked) is still part of the step.
@@ -1066,12 +1206,12 @@ void TK8Shell::DefineCommands() {
     Define("set", "set <控件> <值> | set <表格> <行号> <列标题> <值>",
            "设置控件的值（行的其余部分为值）。控件按名称、标题或旁边标签的文字找；表格按其外框、标签或页签的标题找（窗口只有一个表格时也可用窗口标题或“表格”），单元格按打印出的行号和列标题找（也可写“行号,列标题”）。",
            [this](const Args&) { CmdFormCommand("set"); });
-    Define("select", "select <控件> <项> | select <表格> <行号> [列标题]",
-           "选择树节点（a/b）、页签、列表项，或表格的一行（行号）、一个单元格（行号 列标题，或 列号,行号、B3）。树和列表也可按其外框或旁边标签的标题找。",
+    Define("select", "select <标签页> | select <控件> <项> | select <表格> <行号> [列标题]",
+           "按标题选择标签页（select 已上报），或选择树节点（a/b）、列表项，或表格的一行（行号）、一个单元格（行号 列标题，或 列号,行号、B3）。表格、树和列表按其外框、旁边标签或所在标签页的标题找。",
            [this](const Args&) { CmdFormCommand("select"); });
-    Define("dblclick", "dblclick <控件> [行号或项]", "双击控件，或表格、列表、树中的一行（一项）。", [this](const Args&) { CmdFormCommand("dblclick"); });
-    Define("check", "check <列表> <项> | check <表格> <行号> [列标题]",
-           "勾选或取消勾选复选列表的一项，或表格一行的勾选格（不写列标题时为“选择”列）。", [this](const Args&) { CmdFormCommand("check"); });
+    Define("dblclick", "dblclick <控件> [行号或项]", "双击控件，或表格、列表、树中的一行（一项）；什么也没有打开或改变时如实说明。", [this](const Args&) { CmdFormCommand("dblclick"); });
+    Define("check", "check <列表> <项> | check <表格> <行号或编码、名称> [列标题]",
+           "勾选或取消勾选复选列表的一项，或表格一行的勾选格（不写列标题时为“选择”列；行可按行号或该行显示的编码、名称找）。选择窗口的“确定”取勾选的行，没有勾选时取光标所在的行。", [this](const Args&) { CmdFormCommand("check"); });
     Define("close", "close", "点击当前窗口的关闭按钮。", [this](const Args&) { CmdFormCommand("close"); });
     Define("wrappers", "wrappers", "列出发布方法的对象类。", [this](const Args&) { Print(ListObjectWrappers()); });
     Define("call", "call <方法|常量> [参数...]", "调用当前窗口中对象发布的方法，或显示其常量。",
@@ -1537,9 +1677,9 @@ const std::map<std::string, std::string>& CommandExamples() {
         {"print", "print"},
         {"exec", "exec 保存"},
         {"set", "set 备注 办公用品；set 用款计划编辑 2 七月 8,500.25"},
-        {"select", "select 预算科目 20101人大事务；select 用款计划编辑 2 七月"},
+        {"select", "select 已上报；select 预算科目 20101人大事务；select 用款计划编辑 2 七月"},
         {"dblclick", "dblclick grid"},
-        {"check", "check lbUnits 001 本单位；check 表格 2 选择"},
+        {"check", "check lbUnits 001 本单位；check 表格 2 选择；check 表格 20101"},
         {"close", "close"},
         {"wrappers", "wrappers"},
         {"call", "call Caption"},
@@ -2415,8 +2555,10 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
         }
     }
     if (shellUser) shellUser->Refusals.clear();
+    ClickBeforeDoubleClick(form, line);
     const uint64_t before = counted_.Count();
     const int boxes = shellUser ? shellUser->BoxesShown : 0;
+    const int modals = shellUser ? shellUser->ModalShown : 0;
     const TActionWatch watch(form, line, shellUser ? &shellUser->Effects : nullptr);
     const size_t printedBefore = printed_.Jobs().size();
     platform::ExecuteFormCommand(form, line, s);
@@ -2441,7 +2583,13 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
         // Asked by address among the open windows: a closed one may be freed.
         const auto forms = platform::OpenForms();
         const bool stillOpen = std::find(forms.begin(), forms.end(), &form) != forms.end();
-        s << (watch.CellDone().empty() ? FrameCommandDone(caption, stillOpen, typed) : watch.CellDone());
+        // An action or double click that showed, opened and changed nothing says so.
+        if (quiet && printed_.Jobs().size() == printedBefore && shellUser && shellUser->ModalShown == modals &&
+            watch.CellDone().empty() && watch.DidNothing())
+            s << watch.NothingLine();
+        else
+            s << (watch.CellDone().empty() ? watch.WithNewLabels(FrameCommandDone(caption, stillOpen, typed))
+                                           : watch.CellDone());
     }
     if (const size_t n = printed_.Jobs().size(); n > printedBefore) s << PrintedLine(printed_.Jobs().back(), n);
     Print(s.str());

@@ -204,7 +204,9 @@ TEventOutcome ApplyEvent(platform::TForm& form, TControlIds& ids, const json& bo
                                    QuoteWord(value));
                 return {};
             }
-        if (g->Col() != col || g->Row() != row) platform::RunUserStep([g, &ref] { g->UserSelect(ref); });
+        // A click on the current cell clicks it again (a tick box ticks and unticks).
+        if (ev == "cellselect" || g->Col() != col || g->Row() != row)
+            platform::RunUserStep([g, &ref] { g->UserSelect(ref); });
         if (ev == "cell" && g->Col() == col && g->Row() == row)
             platform::RunUserStep([g, &value] { g->UserSetValue(value); });
     } else {

@@ -90,11 +90,16 @@ public:
     TTreeView TvOrg{&PnlOrg, "K8TVOrg"};
     TListView LvRpt{&PnlOrg, "K8LVRpt"};
     std::string Opened;
+    TEdit EdOpened{this, "EdOpened"};  // the report a double click opened
     TGridFrame() {
         TvOrg.AddChild(nullptr, "本单位");
         LvRpt.AddItem("月报");
         LvRpt.AddItem("季报");
-        LvRpt.OnDblClick = [this](TComponent&) { Opened = LvRpt.ValueText(); };
+        EdOpened.ReadOnly = true;
+        LvRpt.OnDblClick = [this](TComponent&) {
+            Opened = LvRpt.ValueText();
+            EdOpened.SetText(Opened);
+        };
         SetCaption("计划编辑");
         auto& all = TvSubjects.AddChild(nullptr, "全部");
         TvSubjects.AddChild(&all, "20101人大事务");

@@ -36,6 +36,7 @@ public:
     TComboBox cbKind{&plClient, "cbKind"};  // refuses 停用类; puts 备用类 back
     TCheckListBox lbUnits{&plClient, "lbUnits"};  // refuses to tick 001; unticks 002 at once
     TK8GridView gvRows{&plClient, "gvRows"};  // the window's one grid, without a caption
+    TLabel lbSaved{this, "lbSaved"};             // what a save shows
     TActionList ActionList1{this, "ActionList1"};
     TAction ActSave{&ActionList1, "ActSave", "保存"};    // a hint that ends it: no code
     TAction ActAudit{&ActionList1, "ActAudit", "审核"};  // nothing ticked: does nothing
@@ -72,6 +73,7 @@ public:
         ActSave.OnExecute = [this](TComponent&) {
             if (edCode.Text().empty()) return K8MsgHint("编码不能为空。");
             ++Saved;
+            lbSaved.SetCaption("已保存 " + std::to_string(Saved) + " 次");
         };
         ActAudit.OnExecute = [](TComponent&) {};
         ActWarn.OnExecute = [](TComponent&) { K8MsgWarnEx("上报截止日已过，不能上报。"); };
@@ -114,6 +116,41 @@ public:
         TButton ok{&ask, "OkButton", "确定(&O)"};
         ok.ModalResult = 1;
         Answer = ask.ShowModal() == 1 ? 1 : -1;
+    }
+};
+
+// A window of pages and tabs, a list whose double click opens a window for
+// one item only, and a drill-down that opens nothing while its grid has no row.
+class TDispatchPagesFrame : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TDispatchPagesFrame, 0x7F1E0306);
+    TPageControl pcLeft{this, "pcLeft"};
+    TTabSheet tsOpen{&pcLeft, "tsOpen", "未上报"};
+    TTabSheet tsSent{&pcLeft, "tsSent", "已上报"};
+    TListView lvBills{&tsOpen, "lvBills"};
+    TTabSet tsPlans{this, "tsPlans"};
+    TPanel plGrid{this, "plGrid"};
+    TK8GridView gvFound{&plGrid, "gvFound"};
+    TActionList ActionList1{this, "ActionList1"};
+    TAction ActDrill{&ActionList1, "ActDrill", "联查单据"};
+    TAction ActStart{&ActionList1, "ActStart", "启用"};  // tells its outcome in a label
+    TLabel lbProgress{this, "lbProgress"};
+    TDispatchPagesFrame() {
+        ActStart.OnExecute = [this](TComponent&) { lbProgress.SetCaption("启用成功"); };
+        SetCaption("标签窗口");
+        lvBills.AddItem("基本支出预算");
+        lvBills.AddItem("项目支出预算");
+        lvBills.OnDblClick = [this](TComponent&) {
+            if (lvBills.ItemIndex() == 1) GetUIMgr().OpenFrame(this, omNonModal, ClassID(TDispatchFrame::K8ClassID));
+        };
+        tsPlans.AddTab("计划一");
+        tsPlans.AddTab("计划二");
+        gvFound.SetColCount(3);
+        gvFound.SetRowCount(1);
+        ActDrill.OnExecute = [this](TComponent&) {
+            if (gvFound.Row() >= gvFound.FixedRows() && gvFound.Row() < gvFound.RowCount())
+                GetUIMgr().OpenFrame(this, omNonModal, ClassID(TDispatchFrame::K8ClassID));
+        };
     }
 };
 
@@ -230,7 +267,8 @@ public:
 
 }  // namespace
 
-K8_REGISTER_FRAMES(TDispatchFrame, TDispatchOptionsPage, TDispatchIdleList, TDispatchHintPage, TDispatchAskFrame);
+K8_REGISTER_FRAMES(TDispatchFrame, TDispatchOptionsPage, TDispatchIdleList, TDispatchHintPage, TDispatchAskFrame,
+                   TDispatchPagesFrame);
 K8_REGISTER_DATAMODULES(TDispatchDataModule);
 
 namespace {
@@ -480,6 +518,47 @@ TEST_F(ShellDispatch, CommandsNameControlsAsSelectDoes) {
         Run(std::string(c.step) + "\n", true);
         EXPECT_NE(LastLine().find(c.said), std::string::npos) << out.str();
     }
+}
+
+// Pages and tabs are chosen by their captions alone; a double click or an
+// action that opened and changed nothing says so, with the reason the
+// window shows, and is no success line; one that opened a window stays one,
+// and one whose outcome the window tells in a label says it.
+TEST_F(ShellDispatch, TabsByCaptionAndStepsThatDidNothingSaySo) {
+    struct Case {
+        const char* step;
+        const char* said;     // the step's last line holds it
+        int exit = 0;         // of a script ending with the step
+        const char* notSaid = nullptr;
+    };
+    const Case cases[] = {
+        {"select 已上报", "已选择标签页“已上报”。"},
+        {"select 计划二", "已选择标签页“计划二”。"},
+        {"select 已审核", "没有标题为“已审核”的标签页", 1},
+        {"dblclick 列表 基本支出预算", "双击“列表”的“基本支出预算”没有打开或改变任何内容。", 0, "已双击"},
+        {"dblclick 列表 项目支出预算", "已双击“列表”的“项目支出预算”：打开了窗口“派发窗口”。"},
+        {"exec 启用", "已执行“启用”：启用成功。"},
+        {"exec 联查单据", "“联查单据”没有打开或改变任何内容：表格中没有行。", 0, "已执行"},
+    };
+    for (bool interactive : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.step) + (interactive ? " (terminal)" : " (script)"));
+            EXPECT_EQ(Run("open 0x7F1E0306\n" + std::string(c.step) + "\n", interactive), c.exit)
+                << out.str();
+            EXPECT_NE(LastLine().find(c.said), std::string::npos) << out.str();
+            if (c.notSaid) {
+                EXPECT_EQ(out.str().find(c.notSaid), std::string::npos) << out.str();
+            }
+            for (auto* f : OpenForms()) f->Close(true);
+            ProcessMessages();
+        }
+    }
+    // The page and the tab chosen are the ones shown.
+    ASSERT_EQ(Run("open 0x7F1E0306\nselect 已上报\nselect 计划二\n", false), 0) << out.str();
+    auto* frame = dynamic_cast<TDispatchPagesFrame*>(OpenForms().back()->HostedFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->pcLeft.ActivePage(), &frame->tsSent);
+    EXPECT_EQ(frame->tsPlans.TabIndex(), 1);
 }
 
 }  // namespace test_shell_dispatch

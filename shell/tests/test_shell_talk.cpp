@@ -33,10 +33,12 @@ public:
     TActionList ActionList1{this, "ActionList1"};
     TAction ActSave{&ActionList1, "ActSave", "保存"};
     TAction ActClose{&ActionList1, "ActClose", "退出"};
+    TEdit edSaved{this, "edSaved"};  // what a save shows
     int Saved = 0;
     TTalkFrame() {
         SetCaption("谈话窗口");
-        ActSave.OnExecute = [this](TComponent&) { ++Saved; };
+        edSaved.ReadOnly = true;
+        ActSave.OnExecute = [this](TComponent&) { edSaved.SetText("已保存 " + std::to_string(++Saved) + " 次"); };
         ActClose.OnExecute = [this](TComponent&) { CloseParentForm(); };
     }
 };

@@ -210,6 +210,9 @@ void TConsoleManager::AddCreatePzThings(std::vector<TThingRecord>& list, TCreate
 
 TConsoleFrame::TConsoleFrame() {
     pnContainer.SetAlign(alClient);
+    // The cursor's rows show once a thing asks for a cursor: until then the
+    // window's one grid is the thing's.
+    grCursor.SetVisible(false);
     // A thing the user picks in the tree is logged in to (a runnable one
     // starts its manager).
     tvThings.OnClick = [this](TComponent&) {

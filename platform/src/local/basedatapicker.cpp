@@ -46,11 +46,14 @@ std::vector<std::string> SplitCodes(const std::string& text) {
 }
 
 // The selection window: rows with their mark, the chosen codes, OK and Cancel.
+// A person ticks a row by a click in its 选择 cell (or Space on the row), or
+// types the codes; 确定 takes the ticked rows, else the row the cursor stands
+// on, and says so when there is none; a double click takes its row at once.
 class TBaseDataSelectForm : public TForm {
 public:
     TBaseDataSelectForm(const std::string& caption, const std::vector<TK8CacheItem*>& rows,
                         const std::vector<std::string>& chosen, bool several)
-        : TForm(nullptr, "frmBaseDataSelect", caption) {
+        : TForm(nullptr, "frmBaseDataSelect", caption), several_(several) {
         gvRows.SetColCount(4);
         gvRows.SetRowCount(int(rows.size()) + 1);
         gvRows.ReadOnly = true;
@@ -58,25 +61,81 @@ public:
         gvRows.SetCells(2, 0, "编码");
         gvRows.SetCells(3, 0, "名称");
         for (size_t i = 0; i < rows.size(); ++i) {
-            const std::string code = CodeOf(*rows[i]);
-            const bool on = std::find(chosen.begin(), chosen.end(), code) != chosen.end();
             gvRows.SetCells(0, int(i) + 1, std::to_string(i + 1));
-            gvRows.SetCells(1, int(i) + 1, on ? "√" : "");
-            gvRows.SetCells(2, int(i) + 1, code);
+            gvRows.SetCells(2, int(i) + 1, CodeOf(*rows[i]));
             gvRows.SetCells(3, int(i) + 1, NameOf(*rows[i]));
         }
         std::string joined;
         for (const auto& c : chosen) joined += (joined.empty() ? "" : ",") + c;
-        edCodes.SetText(joined);
         lbHint.SetCaption(several ? "选择的编码（以逗号分隔）：" : "选择的编码：");
-        btnOk.ModalResult = 1;
+        edCodes.OnChange = [this](TComponent&) { MarkTicks(); };
+        edCodes.SetText(joined);
+        MarkTicks();
+        // The cursor stands on the codes: choosing a row by its number does
+        // not tick it; a click on a row's 选择 cell does.
+        if (gvRows.RowCount() > 1) gvRows.FocusCell(2, 1);
+        gvRows.OnClick = [this](TComponent&) {
+            if (gvRows.Col() != 1) return;
+            const int row = gvRows.Row();
+            Tick(row);
+            if (RowOf(row)) gvRows.FocusCell(2, row);
+        };
+        gvRows.OnKeyDown = [this](TComponent&, uint16_t& key, TShiftState) {
+            if (key != ' ') return;
+            Tick(gvRows.Row());
+            key = 0;
+        };
+        gvRows.OnDblClick = [this](TComponent&) {
+            if (!RowOf(gvRows.Row())) return;
+            edCodes.SetText(gvRows.Cells(2, gvRows.Row()));
+            SetModalResult(1);
+        };
         btnOk.Default = true;
+        btnOk.OnClick = [this](TComponent&) { Confirm(); };
         btnCancel.ModalResult = 2;
         btnCancel.Cancel = true;
     }
     std::string Codes() const { return edCodes.Text(); }
 
 private:
+    bool RowOf(int row) const { return row >= 1 && row < gvRows.RowCount(); }
+
+    // The ticks follow the codes typed or ticked.
+    void MarkTicks() {
+        const std::vector<std::string> codes = SplitCodes(edCodes.Text());
+        for (int r = 1; r < gvRows.RowCount(); ++r) {
+            const bool on = std::find(codes.begin(), codes.end(), gvRows.Cells(2, r)) != codes.end();
+            gvRows.SetCells(1, r, on ? "√" : "");
+        }
+    }
+
+    // Ticks or unticks a row: its code joins or leaves the codes (one
+    // choice only: it replaces them).
+    void Tick(int row) {
+        if (!RowOf(row)) return;
+        const std::string code = gvRows.Cells(2, row);
+        std::vector<std::string> codes = SplitCodes(edCodes.Text());
+        const auto at = std::find(codes.begin(), codes.end(), code);
+        if (at != codes.end()) codes.erase(at);
+        else if (several_) codes.push_back(code);
+        else codes = {code};
+        std::string joined;
+        for (const auto& c : codes) joined += (joined.empty() ? "" : ",") + c;
+        edCodes.SetText(joined);
+        MarkTicks();
+    }
+
+    void Confirm() {
+        if (SplitCodes(edCodes.Text()).empty()) {
+            if (!RowOf(gvRows.Row()))
+                RaiseMsgToUI(gvRows.RowCount() > 1 ? "请勾选要选择的行，或在“选择的编码”中输入编码。"
+                                                   : "没有可选择的项目。");
+            edCodes.SetText(gvRows.Cells(2, gvRows.Row()));
+        }
+        SetModalResult(1);
+    }
+
+    bool several_;
     TK8GridView gvRows{this, "gvRows"};
     TLabel lbHint{this, "lbHint"};
     TEdit edCodes{this, "edCodes"};

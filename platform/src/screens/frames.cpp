@@ -423,6 +423,47 @@ int TickColumn(const TK8GridView& grid, int row) {
                         std::to_string(row) + " <列标题>。");
 }
 
+// A grid's row named by a cell's text (a code or a name a person reads on
+// it): -1 when no row shows it; several rows showing it are refused.
+int RowByText(const TK8GridView& grid, const std::string& text) {
+    const std::string want = Trim(text);
+    std::vector<int> found;
+    for (int r = grid.FixedRows(); r < grid.RowCount() && !want.empty(); ++r) {
+        if (!grid.RowVisible(r)) continue;
+        for (int c = grid.FixedCols(); c < grid.ColCount(); ++c)
+            if (grid.Columns(c).Visible && Trim(grid.Cells(c, r)) == want) {
+                found.push_back(r);
+                break;
+            }
+    }
+    if (found.size() > 1)
+        throw EQELException("表格“" + screens::ControlTitle(grid) + "”中有“" + want + "”的行不止一个（第 " +
+                            std::to_string(found[0]) + "、" + std::to_string(found[1]) + " 行…）：请用行号。");
+    return found.empty() ? -1 : found[0];
+}
+
+// The page control or tab set shown in the window that has a page or tab
+// of the caption; nullptr when none does; several are refused by name.
+TControl* TabHolderFor(TControl& root, const std::string& caption) {
+    std::vector<TControl*> found;
+    root.ForEachControl([&](TControl& c) {
+        if (!c.IsShowing()) return;
+        if (auto* pages = dynamic_cast<TPageControl*>(&c)) {
+            for (int i = 0; i < pages->PageCount(); ++i)
+                if (pages->Pages(i)->TabVisible && CaptionMatches(pages->Pages(i)->Caption(), caption)) {
+                    found.push_back(&c);
+                    break;
+                }
+        } else if (auto* tabs = dynamic_cast<TTabSet*>(&c); tabs && tabs->IndexOfTab(caption) >= 0) {
+            found.push_back(&c);
+        }
+    });
+    if (found.size() > 1)
+        throw EQELException("“" + caption + "”是几组标签页的一页（" + screens::ControlTitle(*found[0]) + "、" +
+                            screens::ControlTitle(*found[1]) + "）：select <标签页所在的控件> " + caption + "。");
+    return found.empty() ? nullptr : found[0];
+}
+
 // A panel or box by its caption holding several trees and lists ("选择单位"
 // over the units' tree and a list of reports): the shown one holding the
 // item a person names, else nullptr.
@@ -593,6 +634,17 @@ void ExecuteFormCommand(TControl& root, std::string_view line, std::ostream& out
         }
         root.SetValue(w[1], rest(2));
     } else if (cmd == "select" || cmd == "sel") {
+        // A tab or page by its caption alone: "select 已上报".
+        if (w.size() == 2) {
+            TControl* holder = TabHolderFor(root, w[1]);
+            if (!holder)
+                throw EQELException("“" + screens::ControlTitle(root) + "”中没有标题为“" + w[1] +
+                                    "”的标签页：select <标签页>，或 select <控件> <项>。");
+            holder->CheckUsable();
+            const std::string item = w[1];
+            RunUserStep([holder, &item] { holder->UserSelect(item); });
+            return;
+        }
         need(2);
         if (TK8GridView* grid = RowsGrid(root.FindValueControl(w[1])); grid && grid != root.FindValueControl(w[1])) {
             grid->CheckUsable();
@@ -634,7 +686,19 @@ void ExecuteFormCommand(TControl& root, std::string_view line, std::ostream& out
             TGridCoord at;
             size_t used = grid->CellByWords(w, 2, true, at);
             int row = 0;
-            if (!used && w.size() == 3 && TryStrToInt(w[2], row)) {
+            // The row by its number, else by a code or name it shows.
+            // (A number written as a row number is one: "002" is a code.)
+            bool byRow = !used && w.size() == 3 && TryStrToInt(w[2], row) && std::to_string(row) == w[2];
+            if (!used && w.size() == 3 && !(byRow && row >= 0 && row < grid->RowCount())) {
+                if (const int named = RowByText(*grid, w[2]); named >= 0) {
+                    row = named;
+                    byRow = true;
+                } else if (!byRow) {
+                    throw EQELException("表格“" + screens::ControlTitle(*grid) + "”中没有显示“" + w[2] +
+                                        "”的行：check " + w[1] + " <行号>，或写出该行的编码或名称。");
+                }
+            }
+            if (byRow) {
                 grid->CheckRow(row);
                 at = {TickColumn(*grid, row), row};
                 used = 1;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "platform/data/basedataatoms.h"
@@ -20,6 +21,8 @@
 #include "platform/data/tablelabel.h"
 #include "platform/remote/request.h"
 #include "platform/screens/menus.h"
+#include "platform/screens/gridview.h"
+#include "platform/screens/frames.h"
 #include "platform/testing/scripteduser.h"
 #include "test_util.h"
 
@@ -519,6 +522,87 @@ TEST_F(BaseDataTest, CancelledPickAndQueuedAnswers) {
     DoFilterObject(single, 1);
     EXPECT_EQ(single.ResultCode, brCancelled);
     user.Verify();
+}
+
+// The pick window as a person uses it by the shell's words: rows ticked by
+// their number, code or name (ticking again unticks), 确定 taking the ticked
+// rows, else the row the cursor stands on; a double click takes its row; a
+// list offering nothing says so at 确定 and the window stays.
+TEST_F(BaseDataTest, ThePickWindowTakesTickedRowsElseTheCursorRow) {
+    struct Case {
+        const char* what;
+        bool several;
+        std::vector<const char*> steps;  // frame commands in the window
+        std::vector<std::string> codes;  // what the pick answers
+    };
+    const Case cases[] = {
+        {"ticked by number and by code", true, {"check 表格 2", "check 表格 002"}, {"001001", "002"}},
+        {"ticked by name", true, {"check 表格 二处"}, {"001002"}},
+        {"ticked twice is unticked; the cursor row is taken", true,
+         {"check 表格 2", "check 表格 001001", "select 表格 3"}, {"001002"}},
+        {"one choice: a second tick replaces the first", false, {"check 表格 1", "check 表格 4"}, {"002"}},
+        {"nothing ticked: the row the cursor stands on", false, {"select 表格 4"}, {"002"}},
+        {"codes typed tick their rows", true, {"set 选择的编码（以逗号分隔）： 001,002", "check 表格 001"}, {"002"}},
+        {"a double click takes its row", false, {"dblclick 表格 3"}, {"001002"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBaseDataPicker picker;
+        TScriptedUser user;
+        user.ExpectModalForm("frmBaseDataSelect", [&](TForm& form) {
+            std::ostringstream out;
+            for (const char* step : c.steps) ExecuteFormCommand(form, step, out);
+            if (form.IsOpen() && form.ModalResult() == 0) ExecuteFormCommand(form, "exec 确定", out);
+        });
+        std::unique_ptr<TBaseDataFilterAtom> atom;
+        if (c.several) {
+            atom = std::make_unique<TBaseDataListFilterAtom>(tbl_OrgUnit);
+        } else {
+            atom = std::make_unique<TBaseDataFilterAtom>(tbl_OrgUnit);
+            atom->IsSelect = true;
+        }
+        DoFilterObject(*atom, 1);
+        EXPECT_EQ(atom->ResultCode, brConfirmed);
+        EXPECT_EQ(Codes(*atom), c.codes);
+        user.Verify();
+    }
+    // The ticks show in the grid; a row no cell names is refused by name.
+    {
+        TBaseDataPicker picker;
+        TScriptedUser user;
+        user.ExpectModalForm("frmBaseDataSelect", [](TForm& form) {
+            std::ostringstream out;
+            ExecuteFormCommand(form, "check 表格 外单位", out);
+            auto* grid = dynamic_cast<TK8GridView*>(form.FindValueControl("表格"));
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->Cells(1, 4), "√");
+            EXPECT_EQ(grid->Cells(1, 1), "");
+            EXPECT_EQ(form.FindControl("edCodes")->ValueText(), "002");
+            EXPECT_NE(ErrorOf([&] { ExecuteFormCommand(form, "check 表格 三处", out); }).find("没有显示“三处”的行"),
+                      std::string::npos);
+            form.Execute("取消");
+        });
+        TBaseDataListFilterAtom atom(tbl_OrgUnit);
+        DoFilterObject(atom, 1);
+        EXPECT_EQ(atom.ResultCode, brCancelled);
+        user.Verify();
+    }
+    // Nothing to take: 确定 says so and the window stays.
+    {
+        TBaseDataPicker picker;
+        TScriptedUser user;
+        user.ExpectModalForm("frmBaseDataSelect", [&user](TForm& form) {
+            user.ExpectError("没有可选择的项目。");
+            form.Execute("确定");
+            EXPECT_EQ(form.ModalResult(), 0);
+            form.Execute("取消");
+        });
+        TBaseDataListFilterAtom atom(tbl_OrgUnit);
+        atom.SetUserDynamicFilter([](TBaseDataAtom&, TK8CacheItem&) { return false; });
+        DoFilterObject(atom, 1);
+        EXPECT_EQ(atom.ResultCode, brCancelled);
+        user.Verify();
+    }
 }
 
 TEST_F(BaseDataTest, SingleLookupIsSeededWithTheKeyValue) {

@@ -493,7 +493,9 @@ function onGridMouseUp(e) {
     controlEvent(g, 'drag', { col: from.col, row: from.row, toCol: to.col, toRow: to.row });
     return;
   }
-  if (Number(g.dataset.col) !== to.col || Number(g.dataset.row) !== to.row)
+  // A click on the current cell of a cell a person does not type in (a
+  // tick box) is a click too: it ticks and unticks.
+  if (Number(g.dataset.col) !== to.col || Number(g.dataset.row) !== to.row || !td.classList.contains('k8-ed'))
     controlEvent(g, 'cellselect', to);
 }
 

@@ -125,6 +125,23 @@ TEST(ServeEvents, EventsFireTheScreensHandlers) {
     user.Verify();
 }
 
+// A click on the cell the cursor stands on is a click all the same: a tick
+// box clicked twice ticks and unticks (a choice window's 选择 cell).
+TEST(ServeEvents, AClickOnTheCurrentCellClicksItAgain) {
+    TScriptedUser user;
+    TWindow w;
+    int clicks = 0;
+    w.Grid.OnClick = [&clicks](TComponent&) { ++clicks; };
+    for (int i = 1; i <= 2; ++i) {
+        const TEventOutcome out =
+            w.Apply(json{{"ctl", w.Ids.Id(w.Grid)}, {"ev", "cellselect"}, {"col", 1}, {"row", 2}});
+        EXPECT_EQ(out.Status, 200) << out.Refusal;
+        EXPECT_EQ(clicks, i);
+        EXPECT_EQ(w.Grid.Row(), 2);
+    }
+    user.Verify();
+}
+
 TEST(ServeEvents, RefusedValueIsToldAndTheOldOneKept) {
     TScriptedUser user;
     TWindow w;

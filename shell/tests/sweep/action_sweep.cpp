@@ -13,6 +13,9 @@
 //   - a success without an effect: a notice saying it succeeded or finished
 //     while the window shows the same as before, the database holds the same
 //     rows, and no window was opened,
+// or when a control a person acts on is named by no words on its screen, or
+// a page or tab is not chosen by its caption alone (its caption is shared
+// by a page of another page control),
 // or when an action the window hides or does not offer now is not refused
 // by "exec" with the reason (or changes anything), or when the process
 // stops (a crash ends the test). Refusals in the
@@ -64,8 +67,6 @@ const TKnownFault kKnownFaults[] = {
     {"工资管理/个人所得税/设置", "TGZGetTaxFieldsJob", "工资服务的替身还不回答个人所得税的字段"},
     // Controls no words on their screen name yet (the screens' own work).
     {"工资管理/工资项目设置/MemCell", "MemCell", "工资项目设置的单元格编辑框旁没有标签"},
-    {"账龄分析/grView", "grView", "账龄分析的结果表格没有标题或标签"},
-    {"账龄分析/grCursor", "grCursor", "账龄分析的明细表格没有标题或标签"},
     {"固定资产管理/", "dtTo（DateEdit）", "日期范围的结束日期紧随开始日期，屏幕上没有它自己的文字"},
     {"现金流量表/", "DebitListView", "借方列表的标签在选中凭证后才有文字"},
     {"现金流量表/", "CreditListView", "贷方列表的标签在选中凭证后才有文字"},
@@ -195,6 +196,36 @@ std::vector<std::string> UnnamedControls(platform::TForm& form) {
             if (form.FindValueControl(word) == &c || form.FindControl(word) == &c) return;
         unnamed.push_back((c.Name.empty() ? std::string("（无名）") : c.Name) + "（" + c.Kind() + "）");
     });
+    return unnamed;
+}
+
+// The pages and tabs of the window that their caption alone does not
+// choose ("select 已上报"): a caption that pages of another page control or
+// tab set share: "标题（TabSheet）".
+std::vector<std::string> UnnamedPages(platform::TForm& form) {
+    struct TPage {
+        std::string Caption;
+        platform::TControl* Holder;
+        std::string Kind;
+    };
+    std::vector<TPage> pages;
+    form.ForEachControl([&](platform::TControl& c) {
+        if (!c.IsShowing()) return;
+        if (auto* pc = dynamic_cast<platform::TPageControl*>(&c)) {
+            for (int i = 0; i < pc->PageCount(); ++i)
+                if (pc->Pages(i)->TabVisible) pages.push_back({platform::Trim(pc->Pages(i)->Caption()), &c, "TabSheet"});
+        } else if (auto* tabs = dynamic_cast<platform::TTabSet*>(&c)) {
+            for (int i = 0; i < tabs->TabCount(); ++i) pages.push_back({platform::Trim(tabs->Tabs(i).Caption), &c, "Tab"});
+        }
+    });
+    std::vector<std::string> unnamed;
+    for (const auto& page : pages) {
+        const bool shared = std::any_of(pages.begin(), pages.end(), [&](const TPage& other) {
+            return other.Holder != page.Holder && platform::CaptionMatches(other.Caption, page.Caption);
+        });
+        // (A page without a caption shows no tab: nobody chooses it.)
+        if (!page.Caption.empty() && shared) unnamed.push_back(page.Caption + "（" + page.Kind + "）");
+    }
     return unnamed;
 }
 
@@ -434,6 +465,7 @@ int main(int argc, char** argv) {
         if (!form) continue;
         ++windows;
         for (const std::string& control : UnnamedControls(*form)) report(entry + "/" + control, fkUnnamed, control);
+        for (const std::string& page : UnnamedPages(*form)) report(entry + "/" + page, fkUnnamed, page);
         // A console's things: each leaf of its tree is tried on its own.
         std::vector<std::string> things{""};
         if (auto* tree = FindThings(*form)) {
