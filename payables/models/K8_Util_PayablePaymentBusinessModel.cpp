@@ -357,9 +357,12 @@ void TAPPaymentBusinessModel::InitModBill() {
 
 void TAPPaymentBusinessModel::HeadFollowsLines() {
     if (GetBillDetailCount() == 0) return;
+    // The lines pay the whole amount settled; a cash discount on the head
+    // is part of it, the rest is paid out.
     Currency sum;
     for (int i = 0; i < GetBillDetailCount(); ++i)
         sum = sum + BillDataObj().DetailItem(i).FieldByColumnID(fdPaid).AsCurrency();
+    if (!HeadField(fcDiscount).IsNull()) sum = sum - HeadField(fcDiscount).AsCurrency();
     if (!HeadField(fcMoney).IsNull() && HeadField(fcMoney).AsCurrency() == sum) return;
     HeadField(fcMoney).SetAsCurrency(sum);
     GetMasterCtrlColumnSets().Refresh();

@@ -172,7 +172,8 @@ public:
 private:
     bool HeadIsEditable() const;
     // A payment with lines pays what its lines pay: the head's 付款金额
-    // becomes the sum of the lines' 付款金额 (nothing without lines).
+    // becomes the sum of the lines' 付款金额 less the head's 现金折扣
+    // (nothing without lines).
     void HeadFollowsLines();
     platform::TK8CtrlColumnSet* redFlagSet_ = nullptr;
     std::unique_ptr<TDiscounts> discounts_;
