@@ -28,7 +28,6 @@ namespace {
 // The module's title where its service is named (the console's menu).
 const platform::TServiceCaption kPybServiceCaption(PayablesServiceID, "应付管理");
 
-
 struct TPybEntryRow {
     const char* Group;
     const char* Caption;
@@ -168,6 +167,11 @@ void TPayableDataModule::Dispatch(const platform::TQELUINvgtNotifyFilterAtom& at
     } else if (PybSame(group, "单据录入")) {
         CheckCurrYear("单据录入");
         const int32_t kind = atom.Entry.FrameClassID;
+        // A bill entered before the start of use would reach no ledger.
+        if (kind != pbeFrame && !PybModuleContext().IsSvcStarted()) {
+            platform::K8MsgHint("应付系统还没有启用,不能执行单据录入的相关操作!");
+            return;
+        }
         if (kind == pbeFrame)
             GetUIMgr().OpenFrame(this, 4, platform::ClassID(atom.Entry.ModelClassID), nullptr);
         else

@@ -148,6 +148,7 @@ TEST_F(PybDataModuleTest, BillEntriesOpenBillViewsByKind) {
         uint32_t ByModel;
         int32_t ByType;
     };
+    f.Module().SetSvcNewStatus(true);
     const Case cases[] = {
         {"单据录入", "付款单", 0, 0, 0x11c30013, 0x11c30013, 0},  // dispatched though the flag is 0
         {"单据录入", "采购付款单", 0, 1, 1201, 0, 1201},
@@ -169,7 +170,8 @@ TEST_F(PybDataModuleTest, BillEntriesOpenBillViewsByKind) {
 }
 
 TEST_F(PybDataModuleTest, ThePaymentPlanEntryOpensItsFrame) {
-    // The payment plan opens with its condition; cancelling it closes the screen.
+    // The payment plan opens with its condition; cancelling it closes the
+    // screen (a plan reads the bills, so it opens before the start of use too).
     f.User().ExpectModalFrame(0x11c20021, [](platform::TQELClientBaseFrame& c) { c.Execute("取消(&C)"); });
     Notify("单据录入", "付款计划", 0, 3, 0x11c20020);
     f.User().Verify();
@@ -225,6 +227,19 @@ TEST_F(PybDataModuleTest, AHistoricalYearIsRefusedWithTheModulesText) {
     EXPECT_NE(dm.BillProcessManager(), nullptr);  // made before the entry's check
     EXPECT_EQ(dm.BaseSetupManager(), nullptr);
     EXPECT_EQ(dm.EOMManager(), nullptr);
+}
+
+// A bill entered before the start of use would reach no ledger: every bill
+// entry says so and opens nothing; the opening bills of 初始 still open.
+TEST_F(PybDataModuleTest, BillEntryNeedsTheStartOfUse) {
+    for (const char* caption : {"应付款单", "付款单"}) {
+        f.User().ExpectHint("应付系统还没有启用,不能执行单据录入的相关操作!");
+        Notify("单据录入", caption, 0, 0, 0x11c30011);
+        f.User().Verify();
+    }
+    EXPECT_TRUE(listener.Models.empty());
+    Notify("初始", "期初应付款单", 0, 0, 0x11c30012);
+    EXPECT_EQ(listener.Models, std::vector<uint32_t>{0x11c30012});
 }
 
 TEST_F(PybDataModuleTest, BillProcessingNeedsTheStartOfUse) {
