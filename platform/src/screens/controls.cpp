@@ -66,6 +66,12 @@ bool CaptionMatches(std::string_view caption, std::string_view text) {
         if (open != std::string_view::npos && open > 0 && caption.size() - open <= 5)
             return TrimRight(caption.substr(0, open)) == text;
     }
+    // A label's colon is not part of the field's name: "姓名：" is named 姓名.
+    for (std::string_view colon : {std::string_view(":"), std::string_view("：")}) {
+        std::string_view bare = TrimRight(caption);
+        if (bare.size() > colon.size() && bare.ends_with(colon))
+            return CaptionMatches(TrimRight(bare.substr(0, bare.size() - colon.size())), text);
+    }
     return false;
 }
 

@@ -64,6 +64,13 @@ TEST(ControlsCaption, AcceleratorsAreIgnored) {
     EXPECT_TRUE(CaptionMatches("A && B", "A & B"));
     EXPECT_FALSE(CaptionMatches("确定(&O)", "确"));
     EXPECT_FALSE(CaptionMatches("退出", ""));
+    // A label's colon is not part of the name it gives its field.
+    EXPECT_TRUE(CaptionMatches("姓名：", "姓名"));
+    EXPECT_TRUE(CaptionMatches("项目代码: ", "项目代码"));
+    EXPECT_TRUE(CaptionMatches("日期(&D)：", "日期"));
+    EXPECT_TRUE(CaptionMatches("姓名：", "姓名："));
+    EXPECT_FALSE(CaptionMatches("：", ""));
+    EXPECT_FALSE(CaptionMatches("姓名：", "姓"));
 }
 
 TEST(ControlsLayout, AlignedChildrenFillInCreationOrder) {
