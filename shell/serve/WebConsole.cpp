@@ -607,12 +607,14 @@ TReply TWebConsole::Login(const std::string& user, const std::string& password, 
     {
         std::lock_guard lock(mutex_);
         if (const std::string why = capReached(); !why.empty()) return Refused(503, why);
+        s->Touch();  // idle from now: checking the password may have taken a while
         sessions_[s->Token] = s;
         ++live_;
     }
     std::thread([this, s] { SessionLoop(s); }).detach();
     TReply r = Submit(s->Token, [this](TPending& p) { SessionLogin(p); });
     if (r.Status != 200) EndSession(s);
+    else s->Touch();  // the person holds the answer from now
     return r;
 }
 

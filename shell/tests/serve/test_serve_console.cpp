@@ -125,13 +125,13 @@ TEST_F(TConsoleFixture, LogoutEndsTheSessionWhateverItsBody) {
 // A session idle past its limit ends; the page knows the limit beforehand
 // (to ask in time), and the next request is told why the session is gone.
 TEST_F(TConsoleFixture, IdleSessionEnds) {
-    Open(std::chrono::seconds(1));
+    Open(std::chrono::seconds(2));
     const std::string a = Token();
     const TReply st = console->Call(a, "state", json::object());
     EXPECT_EQ(st.Status, 200);
-    EXPECT_EQ(json::parse(st.Body).value("idleSeconds", 0), 1);
+    EXPECT_EQ(json::parse(st.Body).value("idleSeconds", 0), 2);
     EXPECT_TRUE(json::parse(st.Body)["unsaved"].empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     const TReply gone = console->Call(a, "state", json::object());
     EXPECT_EQ(gone.Status, 401);
     EXPECT_EQ(json::parse(gone.Body).value("error", ""), "会话空闲过久，已经结束，未保存的修改没有保存；请重新登录。");
