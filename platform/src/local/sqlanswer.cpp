@@ -1,5 +1,6 @@
 #include "platform/local/sqlanswer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -699,6 +700,101 @@ bool AnyStatementBusy(sqlite3* h) {
     return false;
 }
 
+// Inserts of one shape that follow one another, on a database server:
+// written as one statement of many rows (up to kServerValues values, in
+// blocks of a power of two rows, so that a shape has few statements for the
+// server to keep), each block under a savepoint. A block the server refuses
+// is undone and its rows run one by one as given, so that the failing text
+// fails with its own words. Updates run as given.
+class TServerRows {
+public:
+    TServerRows(TK8UIContext& context, std::string& replaced) : context_(context), replaced_(replaced) {}
+
+    bool Run(const TShapedRow& row, std::string_view text, std::optional<int32_t> id, int64_t& changes) {
+        if (row.Update) {
+            Flush(changes);
+            return false;
+        }
+        if (shape_ != row.Shape || values_.size() + row.Values.size() > kServerValues) {
+            Flush(changes);
+            shape_ = row.Shape;
+            tupleAt_ = row.TupleAt;
+            perRow_ = row.Values.size();
+        }
+        for (const TShapeValue& v : row.Values) {
+            switch (v.Kind) {
+                case TShapeValue::Integer: values_.emplace_back(v.Int); break;
+                case TShapeValue::Real: values_.emplace_back(v.Float); break;
+                case TShapeValue::Text: values_.emplace_back(std::string(v.Bytes)); break;
+            }
+        }
+        texts_.push_back({text, id});
+        return true;
+    }
+
+    void Flush(int64_t& changes) {
+        size_t done = 0;
+        const size_t rows = texts_.size();
+        const size_t most = std::max<size_t>(1, kServerValues / std::max<size_t>(1, perRow_));
+        while (done < rows) {
+            size_t block = 1;
+            while (block * 2 <= rows - done && block * 2 <= most) block *= 2;
+            writeBlock(done, block, changes);
+            done += block;
+        }
+        texts_.clear();
+        values_.clear();
+        shape_.clear();
+    }
+
+private:
+    static constexpr size_t kServerValues = 8192;
+    struct TPending {
+        std::string_view Text;
+        std::optional<int32_t> NewID;
+    };
+
+    void writeBlock(size_t from, size_t rows, int64_t& changes) {
+        TSqlConnection& conn = context_.Connection();
+        if (rows > 1) {
+            // The shape's row of values, repeated.
+            std::string many = shape_;
+            const std::string_view tuple = std::string_view(shape_).substr(tupleAt_);
+            for (size_t k = 1; k < rows; ++k) {
+                many += ", ";
+                many.append(tuple);
+            }
+            const TSqlParams params(values_.begin() + ptrdiff_t(from * perRow_),
+                                    values_.begin() + ptrdiff_t((from + rows) * perRow_));
+            TSqlDatabase::Transaction block(context_.Database());
+            try {
+                const int64_t written = conn.ExecuteSQL(many, params);
+                block.Commit();
+                changes += written;
+                return;
+            } catch (const std::exception&) {
+                block.Rollback();
+            }
+        }
+        for (size_t r = from; r < from + rows; ++r) {
+            std::string_view text = texts_[r].Text;
+            if (texts_[r].NewID) {
+                ReplaceRwIDPlaceholderInto(replaced_, text, *texts_[r].NewID);
+                text = replaced_;
+            }
+            changes += conn.ExecuteSQL(text);
+        }
+    }
+
+    TK8UIContext& context_;
+    std::string& replaced_;
+    std::string shape_;
+    size_t tupleAt_ = 0;
+    size_t perRow_ = 0;
+    TSqlParams values_;
+    std::vector<TPending> texts_;
+};
+
 class TRowShapes {
 public:
     TRowShapes(TK8UIContext& context, std::string& replaced)
@@ -726,7 +822,7 @@ public:
     // shape cannot run it (every row kept before has then been written; the
     // text is to be run as given). Adds the rows written to changes.
     bool Run(const TShapedRow& row, std::string_view text, std::optional<int32_t> id, int64_t& changes) {
-        if (!h_) return false;  // a server's database: every text runs as given
+        if (!h_) return server_.Run(row, text, id, changes);
         // The few shapes met last are looked at first (a list mostly takes
         // turns among a few texts).
         TShape* shape = nullptr;
@@ -764,6 +860,7 @@ public:
 
     // Writes the rows kept.
     void Flush(int64_t& changes) {
+        if (!h_) return server_.Flush(changes);
         if (pendingTexts_.empty()) return;
         TShape& shape = *pending_;
         const size_t perRow = pendingValues_.size() / pendingTexts_.size();
@@ -891,6 +988,7 @@ private:
     TK8UIContext& context_;
     sqlite3* h_;
     std::string& replaced_;
+    TServerRows server_{context_, replaced_};
     std::unordered_map<std::string, TShape> shapes_;
     struct TRecent {
         const std::string* Key = nullptr;

@@ -975,13 +975,49 @@ std::vector<std::string> PgScriptStatements(std::string_view script) {
             continue;
         }
         if (st[f].IsWord("ALTER") && s < st.size() && st[s].IsWord("TABLE")) {
-            // ALTER TABLE t ADD [COLUMN] c type ...: the column as in CREATE TABLE.
+            // ALTER TABLE t ADD [COLUMN] c type [, ADD ...]: each column as
+            // in CREATE TABLE. Oracle's ADD (c type, d type, ...) adds each
+            // column of the list in the one statement.
             size_t name = PgNextSig(st, s), add = PgNextSig(st, name);
             if (add < st.size() && st[add].IsWord("ADD")) {
-                size_t c = PgNextSig(st, add);
-                if (c < st.size() && st[c].IsWord("COLUMN")) c = PgNextSig(st, c);
-                bool serial = false;
-                out.push_back(PgRender(st, 0, c) + " " + PgColumnDef(st, c, st.size(), serial));
+                size_t from = add, end = st.size();
+                const size_t c = PgNextSig(st, add);
+                if (c < st.size() && st[c].IsOp("(")) {
+                    size_t depth = 0;
+                    for (size_t k = c; k < st.size(); ++k) {
+                        if (st[k].IsOp("(")) ++depth;
+                        else if (st[k].IsOp(")") && --depth == 0) {
+                            end = k;
+                            break;
+                        }
+                    }
+                    if (end < st.size() && PgNextSig(st, end) >= st.size()) from = c + 1;
+                    else end = st.size();
+                }
+                std::string text = PgRender(st, 0, add);
+                size_t depth = 0, segment = from;
+                for (size_t k = from; k <= end; ++k) {
+                    if (k < end && st[k].IsOp("(")) ++depth;
+                    else if (k < end && st[k].IsOp(")")) --depth;
+                    if (k < end && !(depth == 0 && st[k].IsOp(","))) continue;
+                    // One item: [ADD [COLUMN]] definition, or another action.
+                    size_t d = segment;
+                    while (d < k && !st[d].Significant()) ++d;
+                    const bool added = d < k && st[d].IsWord("ADD");
+                    if (added) d = PgNextSig(st, d);
+                    if (d < k && st[d].IsWord("COLUMN")) d = PgNextSig(st, d);
+                    bool serial = false;
+                    text += segment == from ? "" : ",";
+                    // (SQL Server's ADD a int, b date names the columns after the first bare.)
+                    const bool action = d < k && (st[d].IsWord("DROP") || st[d].IsWord("ALTER") ||
+                                                  st[d].IsWord("RENAME") || st[d].IsWord("SET") ||
+                                                  st[d].IsWord("CONSTRAINT") || st[d].IsWord("OWNER"));
+                    if (from != add || added || segment == from || !action)
+                        text += " ADD COLUMN " + PgColumnDef(st, d, k, serial);
+                    else text += PgRender(st, segment, k);
+                    segment = k + 1;
+                }
+                out.push_back(std::move(text));
                 continue;
             }
         }
@@ -1008,7 +1044,7 @@ std::vector<std::string> PgScriptStatements(std::string_view script) {
 
 namespace {
 
-constexpr int kPgCompatVersion = 9;
+constexpr int kPgCompatVersion = 10;
 
 constexpr std::string_view kPgCompat = R"SQL(
 CREATE OR REPLACE VIEW dual AS SELECT CAST('X' AS varchar(1)) AS dummy;
@@ -1016,6 +1052,24 @@ CREATE OR REPLACE FUNCTION k8_lastval() RETURNS bigint LANGUAGE plpgsql VOLATILE
 $$ BEGIN RETURN lastval(); EXCEPTION WHEN others THEN RETURN 0; END $$;
 CREATE OR REPLACE FUNCTION k8_nvl(a anycompatible, b anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE AS
 $$ SELECT CASE WHEN a IS NULL OR CAST(a AS text) = '' THEN b ELSE a END $$;
+-- SQL type 1's nvl(x, ''): a text answers '' for null, as the embedded
+-- engine's nvl does (its texts join nvl(x, '') with || and rely on it);
+-- anything else answers itself.
+CREATE OR REPLACE FUNCTION k8_nvle(v text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT coalesce(v, '') $$;
+CREATE OR REPLACE FUNCTION k8_nvle(v anynonarray) RETURNS anynonarray LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+-- The embedded engine's ifnull, which the platform's own statements write.
+CREATE OR REPLACE FUNCTION ifnull(a anycompatible, b anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE AS
+  $$ SELECT coalesce(a, b) $$;
+-- The kind of a value as the embedded engine names it.
+CREATE OR REPLACE FUNCTION typeof(v text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT CASE WHEN v IS NULL THEN 'null' ELSE 'text' END $$;
+CREATE OR REPLACE FUNCTION typeof(v anynonarray) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT CASE
+  WHEN v IS NULL THEN 'null'
+  WHEN pg_typeof(v) IN ('smallint'::regtype, 'integer'::regtype, 'bigint'::regtype, 'boolean'::regtype) THEN 'integer'
+  WHEN pg_typeof(v) IN ('real'::regtype, 'double precision'::regtype) THEN 'real'
+  WHEN pg_typeof(v) = 'numeric'::regtype THEN CASE WHEN strpos(CAST(v AS text), '.') = 0 THEN 'integer' ELSE 'real' END
+  WHEN pg_typeof(v) = 'bytea'::regtype THEN 'blob'
+  ELSE 'text' END $$;
 CREATE OR REPLACE FUNCTION k8_nvl2(a anycompatible, b anycompatible, c anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE AS
 $$ SELECT CASE WHEN a IS NULL OR CAST(a AS text) = '' THEN c ELSE b END $$;
 CREATE OR REPLACE FUNCTION k8_textadd(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT a || b $$;

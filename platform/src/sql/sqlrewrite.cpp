@@ -2553,6 +2553,9 @@ void PgNvlWholeNumberAfterColumn(Tokens& t, const std::vector<Range>& args) {
     t.insert(t.begin() + static_cast<ptrdiff_t>(first), Token{TokKind::String, literal});
 }
 
+// Whether a range is the literal '' alone.
+bool PgEmptyText(const Tokens& t, const Range& r) { return RangeText(t, r.first, r.second) == "''"; }
+
 // The calls of both dialects the server writes otherwise.
 void PgCalls(Tokens& t, int sqlType) {
     static const std::initializer_list<std::string_view> kDateParts = {
@@ -2583,6 +2586,13 @@ void PgCalls(Tokens& t, int sqlType) {
         } else if (tok.IsWord("IFNULL")) {
             PgNvlWholeNumberAfterColumn(t, args);
             t[i].Text = "coalesce";
+        } else if (tok.IsWord("NVL") && sqlType == stOracle && args.size() == 2 && PgEmptyText(t, args[1])) {
+            // nvl(x, ''): '' for a null text, as the embedded engine answers.
+            PgReplace(t, i, close, "k8_nvle(" + arg(0) + ")");
+        } else if (tok.IsWord("NVL") && sqlType == stOracle && args.size() == 2 && PgEmptyText(t, args[0])) {
+            // nvl('', x): '' is null, and the answer takes the type of the
+            // first value, a text.
+            PgReplace(t, i, close, "CAST((" + arg(1) + ") AS text)");
         } else if (tok.IsWord("NVL")) {
             PgNvlWholeNumberAfterColumn(t, args);
             t[i].Text = sqlType == stOracle ? "k8_nvl" : "coalesce";
@@ -2861,7 +2871,7 @@ std::vector<std::string> SqlToPostgreSQL(std::string_view sql, int sqlType) {
         PgNullsOrder(st, sqlType);
         PgDivisions(st, sqlType, sql);
         std::string text = Render(st);
-        if (IsStatementOf(st, {"CREATE"})) {
+        if (IsStatementOf(st, {"CREATE", "ALTER"})) {
             std::vector<std::string> made = PgScriptStatements(text);
             out.insert(out.end(), made.begin(), made.end());
         } else {

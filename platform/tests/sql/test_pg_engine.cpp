@@ -426,6 +426,31 @@ TEST(PgCompat, ServerRunsTemporaryTablesAndSelectInto) {
     }
 }
 
+// Several columns added by one statement, in SQL Server's form (ADD a t, b t)
+// and Oracle's (ADD (a t, b t)): each a column of the server's exact type.
+TEST(PgCompat, ColumnsAddedTogetherEachGetTheirType) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    auto db = OpenBare(pg.Url());
+    MakeCaseTables(*db);
+    TSqlConnection conn(db, platform::stSQLServer);
+    conn.ExecuteSQL("alter table Pg_L add c1 int, c2 date");
+    conn.SetSQLType(platform::stOracle);
+    conn.ExecuteSQL("alter table Pg_L add (c3 varchar(5), c4 decimal(18,2) default 0)");
+    const auto type = [&](const char* column) {
+        return db->QueryValue("SELECT data_type || coalesce('(' || character_maximum_length || ')', '') || "
+                              "coalesce('(' || numeric_precision || ',' || numeric_scale || ')', '') "
+                              "FROM information_schema.columns WHERE table_name = 'pg_l' AND column_name = ?",
+                              {Variant(std::string(column))})
+            .AsString();
+    };
+    EXPECT_EQ(type("c1"), "bigint(64,0)");
+    EXPECT_EQ(type("c2"), "timestamp without time zone");
+    EXPECT_EQ(type("c3"), "character varying(5)");
+    EXPECT_EQ(type("c4"), "numeric(18,2)");
+    EXPECT_EQ(conn.OpenValue("select sum(c4) from Pg_L").AsString(), "0");
+}
+
 // ---- the registered schema on the server ------------------------------------------------
 
 TEST(PgSchema, RegisteredSchemaIsMadeAndOpensAgain) {

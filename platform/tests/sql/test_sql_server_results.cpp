@@ -41,13 +41,11 @@ struct OpenCase {
 };
 const OpenCase kOpenOnServer[] = {
     // By kind: Oracle's DATE printed with its time (a cast, to_date,
-    // add_months), a column added in Oracle's parenthesised form, '' as
-    // null inside nvl.
-    {"alter table zc_card add (d3 date, c decimal(18,2)); update zc_card set d3 = '20240705', c = 7.00 where RwID = 2; select d3, c from zc_card where d3 > '2024-7-4'", stOracle},
+    // add_months); a number's nvl with a word, which the server refuses as
+    // the word is no number.
+    {"select typeof(nvl(RwID, 'x')) from zc_card where RwID = 4", stOracle},
     {"select add_months(to_date('2024-01-31', 'YYYY-MM-DD'), 1) from dual", stOracle},
     {"select cast('2024-06-30' as date) from dual", stOracle},
-    {"select nvl('', 'x'), length(''), length('ab'), nvl2('', 1, 2), nvl(name, '') from zc_card where RwID = 4", stOracle},
-    {"select nvl('', 0), typeof(nvl('', 0)), typeof(nvl(null, 0)), typeof(nvl(RwID, 'x')) from zc_card where RwID = 4", stOracle},
 };
 
 bool OpenOnServer(const char* sql, int type) {
@@ -320,9 +318,16 @@ TEST_F(SqlServerResults, OracleDatesAndEmptyTexts) {
         {"select nvl('', 'x'), length(''), length('ab'), nvl2('', 1, 2), nvl(name, '') from zc_card where RwID = 4",
          stOracle, "x|-|2|2|"},
         // nvl answers in the type of its first value: a text column read as nvl(c, 0) stays text
-        {"select nvl('', 0), typeof(nvl('', 0)), typeof(nvl(null, 0)), typeof(nvl(RwID, 'x')) from zc_card where RwID = 4",
-         stOracle, "0|text|integer|integer"},
+        {"select nvl('', 0), typeof(nvl('', 0)), typeof(nvl(null, 0)) from zc_card where RwID = 4", stOracle,
+         "0|text|integer"},
+        {"select typeof(nvl(RwID, 'x')) from zc_card where RwID = 4", stOracle, "integer"},
         {"select isnull('', 'x'), len('') from dual", stSQLServer, "|0"},
+        // nvl(x, '') answers '' for a null text, which the texts compare and join
+        {"select nvl(n, '') || 'x', nvl('', ''), nvl(name, 'none') from zc_card where RwID = 4", stOracle, "x||none"},
+        {"update zc_card set a = 1 where nvl(name, '') <> 'abc'; select RwID from zc_card where a = 1 order by RwID",
+         stOracle, "2;3;4"},
+        {"select RwID from zc_card where nvl(name, '') = '' order by RwID", stOracle, "4"},
+        {"select ifnull(name, 'none'), ifnull(a, 0) from zc_card where RwID = 4", kBoth, "none|0"},
     });
 }
 
