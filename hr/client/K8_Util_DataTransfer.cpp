@@ -1,6 +1,7 @@
 #include "K8_Util_DataTransfer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <unordered_set>
 
@@ -132,9 +133,18 @@ private:
                                   what + "。");
 }
 
+// Appends a whole number's digits to out.
+void AppendDigits(std::string& out, int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 // Appends the SQL value of one package cell for a server column of type
-// dataType to out. A text cell is read where it lies; other cells are
-// written as their text first.
+// dataType to out. A text cell is read where it lies; a whole number is
+// written as its digits straight away (all of them, so that one of more than
+// 15 digits reads back as the same number); other cells are written as their
+// text first.
 void AppendInsertValue(std::string& out, const std::string& table, const std::string& column, int dataType,
                        const platform::TSqlValueRef& cell) {
     const bool isText = cell.Kind == TSqlValueKind::Text || cell.Kind == TSqlValueKind::Blob;
@@ -148,14 +158,23 @@ void AppendInsertValue(std::string& out, const std::string& table, const std::st
         case platform::dtInteger:
         case platform::dtFloat:
         case platform::dtCurrency: {
+            if (cell.Kind == TSqlValueKind::Integer) {
+                AppendDigits(out, cell.Int);
+                return;
+            }
+            if (cell.Kind == TSqlValueKind::Float && cell.Float >= -9.2e18 && cell.Float <= 9.2e18 &&
+                std::trunc(cell.Float) == cell.Float) {
+                AppendDigits(out, int64_t(cell.Float));
+                return;
+            }
             const std::string_view text = TrimmedView(textOf());
             if (text.empty()) {
                 out += "-1";
                 return;
             }
-            // An integer cell is written as its digits; anything else is read as a number first.
+            // Anything else is read as a number first.
             double number = 0;
-            if (cell.Kind != TSqlValueKind::Integer && !platform::TryStrToFloat(std::string(text), number))
+            if (!platform::TryStrToFloat(std::string(text), number))
                 RaiseBadValue(table, column, text, "数值");
             out.append(text);
             return;

@@ -1243,10 +1243,12 @@ TGzSaveBatch TGzPayOffMng::BuildSaveBatch() {
     // the columns a row sets, and the statement they name.
     std::map<std::string, size_t> statementOf;
     std::string marks;
+    std::string rowMarks;  // the marks of the rows written, one after another
     std::vector<platform::TSqlValueRef> cells;
     std::vector<std::string> texts(columns.size());  // the texts of a row's cells, while the row is appended
     const int rwidField = ds_.Active() ? ds_.FindField("Rwid") : -1;
     writes.reserve(size_t(std::max(0, grid.RowCount() - GzFirstDataRow)));
+    rowMarks.reserve(writes.capacity() * columns.size());
     platform::Variant value;
     std::string text;
     for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
@@ -1312,14 +1314,18 @@ TGzSaveBatch TGzPayOffMng::BuildSaveBatch() {
         }
         batch.Rows[at->second]->AppendRow(std::span<const platform::TSqlValueRef>(cells));
         writes.push_back({row, bookmark});
+        rowMarks += marks;
     }
-    // Every cell held a value of its type: the dataset takes them, one post a row.
+    // Every cell held a value of its type: the dataset takes them, one post a
+    // row (the cells the batch sets, as the row's marks tell them).
     size_t next = 0;
-    for (const TGzRowWrite& w : writes) {
+    for (size_t r = 0; r < writes.size(); ++r) {
+        const TGzRowWrite& w = writes[r];
         ds_.GotoBookmark(w.Row);
         ds_.Edit();
-        for (const TGzSaveColumn& column : columns) {
-            if (grid.CellTag(column.Col, w.GridRow) != GzEditedCellTag) continue;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const TGzSaveColumn& column = columns[c];
+            if (rowMarks[r * columns.size() + c] != '1') continue;
             if (column.Kept)
                 ds_.Fields(column.Field->Sel.ResultIndex).SetValue(platform::Variant(amounts[next++]));
             else if (GzCellValue(*column.Field, grid.Cells(column.Col, w.GridRow), w.GridRow, value))

@@ -174,6 +174,58 @@ TEST(DataTransfer, TheImportStatementsWriteEachValueByItsServerType) {
               "x|y||z|w");
 }
 
+// A package's numbers in the statements of an import: a whole number as all
+// its digits (one of more than 15 digits too, which the 15 significant digits
+// of a number's usual text would change), a fraction and a number too large
+// for whole digits as its text, an empty one by the rule; imported, each reads
+// back as the number the package holds.
+TEST(DataTransfer, APackagesNumbersAreWrittenAsTheirTextAndReadBackTheSame) {
+    TransferFixture f;
+    const std::string file = f.File("numbers.mdb");
+    const struct {
+        const char* amount;  // a FLOAT cell of the package (NULL: empty)
+        const char* num;     // an INTEGER cell of the package (a package another hand wrote)
+        const char* written;  // the two values in the statement
+    } cases[] = {
+        {"7", "-7", "7,-7"},
+        {"0", "0", "0,0"},
+        {"-42", "NULL", "-42,-1"},
+        {"999999999999999", "9007199254740993", "999999999999999,9007199254740993"},
+        {"1234567890123456768", "NULL", "1234567890123456768,-1"},
+        {"-1234567890123456768", "NULL", "-1234567890123456768,-1"},
+        {"2.5", "NULL", "2.5,-1"},
+        {"-0.125", "NULL", "-0.125,-1"},
+        {"1e20", "NULL", "1E20,-1"},
+        {"NULL", "NULL", "-1,-1"},
+    };
+    {
+        auto pkg = platform::TPackageFile::Create(file);
+        pkg->ExecScript("CREATE TABLE Hr_AllTypes([RwID] FLOAT,[Amount] FLOAT,[Num] INTEGER)");
+        int row = 0;
+        for (const auto& c : cases)
+            pkg->ExecScript(fmt::format("insert into Hr_AllTypes values ({}, {}, {})", ++row, c.amount, c.num));
+        pkg->Commit();
+    }
+    TTransferTables in = {{"Hr_AllTypes", {}}};
+    const std::vector<std::string> statements = TDataTransfer(f.request, file, in, false).ImportStatements();
+    ASSERT_EQ(statements.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(statements[i], std::string("Insert into Hr_AllTypes([RwID],[Amount],[Num])Values(%d,") +
+                                     cases[i].written + ")")
+            << cases[i].amount;
+    TDataTransfer(f.request, file, in, false).ExcuteImport();
+    ASSERT_EQ(f.Value("select count(*) from Hr_AllTypes where RwID > 6"), std::to_string(std::size(cases)));
+    for (const auto& c : cases) {
+        const std::string amount = std::string(c.amount) == "NULL" ? "-1" : c.amount;
+        const std::string num = std::string(c.num) == "NULL" ? "-1" : c.num;
+        EXPECT_EQ(f.Value(fmt::format("select count(*) from Hr_AllTypes where RwID > 6 and Amount = cast('{}' as real)"
+                                      " and Num = {} and typeof(Num) = 'integer'",
+                                      amount, num)),
+                  "1")
+            << c.amount << " " << c.num;
+    }
+}
+
 TEST(DataTransfer, AFailureInTheMiddleOfAnImportLeavesTheDatabaseUnchanged) {
     TransferFixture f;
     const std::string file = f.File("emp.mdb");
