@@ -364,6 +364,10 @@ void TZJZFSQModel::SetMoneyUnitCode() {
         jm_ZJZFSQ_MoneyUnitCode, [](TZJZFSQJobData& d) { d.MKBS = "zjzfglCen"; },
         [&](TZJZFSQJob& job) { code = job.Data.JEDWDM; });
     SetHead("JEDW", Variant(!ok ? "" : code == "01" ? "元" : "万元"));
+    ReadDecimals();
+}
+
+void TZJZFSQModel::ReadDecimals() {
     // The decimals of the module's setting (written by 系统配置 under its
     // key); two when it has none or cannot be read.
     decimals_ = 2;
@@ -380,7 +384,8 @@ void TZJZFSQModel::SetMoneyUnitCode() {
 void TZJZFSQModel::CCSValueFormatEvent(uint32_t table, TK8CtrlColumnSet& cs, int kind, std::string& text,
                                        bool& handled) {
     TBizVTBillModel::CCSValueFormatEvent(table, cs, kind, text, handled);
-    if (handled || decimals_ < 0 || cs.DataType() != dtCurrency) return;
+    if (handled || cs.DataType() != dtCurrency) return;
+    if (decimals_ < 0) ReadDecimals();
     if (kind == kFormatShownDecimals) {
         text = std::to_string(decimals_);
         handled = true;

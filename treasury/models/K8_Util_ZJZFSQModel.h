@@ -121,6 +121,8 @@ private:
     // L from the organisation table (false when the login unit is missing).
     bool ReadLevel();
     int32_t AbsLevel() const { return level_ < 0 ? -level_ : level_; }
+    // decimals_ from the module's money-unit setting.
+    void ReadDecimals();
     // DZZT_DM as a number; raises a message naming the application when it
     // is none.
     int StateNumber(const std::string& d);
