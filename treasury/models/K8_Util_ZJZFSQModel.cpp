@@ -1,11 +1,15 @@
 #include "K8_Util_ZJZFSQModel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
 #include "K8_TBLB_JZZF.h"
 #include "K8_Util_YSEntrySteps.h"
 #include "K8_job_ZJZFSQ.h"
+#include <fmt/format.h>
+#include "platform/billdesign/billshown.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
@@ -360,6 +364,46 @@ void TZJZFSQModel::SetMoneyUnitCode() {
         jm_ZJZFSQ_MoneyUnitCode, [](TZJZFSQJobData& d) { d.MKBS = "zjzfglCen"; },
         [&](TZJZFSQJob& job) { code = job.Data.JEDWDM; });
     SetHead("JEDW", Variant(!ok ? "" : code == "01" ? "元" : "万元"));
+    ReadDecimals();
+}
+
+void TZJZFSQModel::ReadDecimals() {
+    // The decimals of the module's setting (written by 系统配置 under its
+    // key); two when it has none or cannot be read.
+    decimals_ = 2;
+    try {
+        auto rs = GetK8Context().OpenRecordSet(
+            "select XSWCD from jc_jedwpz where Upper(StdName) = Upper('zjzfglCen') or Upper(MKBS) = Upper('zjzfglCen')");
+        int decimals = 0;
+        if (rs && !rs->Eof() && TryStrToInt(Trim(rs->Fields(0).AsString()), decimals) && decimals >= 0 && decimals <= 4)
+            decimals_ = decimals;
+    } catch (const std::exception&) {
+    }
+}
+
+void TZJZFSQModel::CCSValueFormatEvent(uint32_t table, TK8CtrlColumnSet& cs, int kind, std::string& text,
+                                       bool& handled) {
+    TBizVTBillModel::CCSValueFormatEvent(table, cs, kind, text, handled);
+    if (handled || cs.DataType() != dtCurrency) return;
+    if (decimals_ < 0) ReadDecimals();
+    if (kind == kFormatShownDecimals) {
+        text = std::to_string(decimals_);
+        handled = true;
+        return;
+    }
+    const bool tenThousand = Head("JEDW") == "万元";
+    std::string plain = Trim(text);
+    plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());
+    double value = 0;
+    if (plain.empty() || !TryStrToFloat(plain, value) || !std::isfinite(value)) return;
+    if (kind == 0 && tenThousand) {
+        text = fmt::format("{:.4f}", value / 10000);
+    } else if (kind == 1) {
+        // Cut, not rounded, to the decimals shown.
+        const double step = std::pow(10.0, decimals_);
+        const double cut = std::trunc(value * step + (value < 0 ? -1e-9 : 1e-9)) / step;
+        text = fmt::format("{:.4f}", tenThousand ? cut * 10000 : cut);
+    }
 }
 
 void TZJZFSQModel::QueryBiil() {

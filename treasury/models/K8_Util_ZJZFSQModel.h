@@ -71,8 +71,14 @@ public:
     void QueryBiil();
     // Loads the current application again.
     void Refurbish();
-    // JEDW from the service's money unit of the direct payments.
+    // JEDW from the service's money unit of the direct payments, and the
+    // decimals the amounts are shown in from the module's setting.
     void SetMoneyUnitCode();
+    // Amounts as the money-unit setting shows them: in its decimals, under
+    // 万元 divided by 10000 (typed values cut to the decimals and multiplied).
+    void CCSValueFormatEvent(uint32_t table, platform::TK8CtrlColumnSet& cs, int kind, std::string& text,
+                             bool& handled) override;
+    int ShownDecimals() const { return decimals_; }
     // The application's own delete; answers the service's success.
     bool DeleteBill();
 
@@ -115,6 +121,8 @@ private:
     // L from the organisation table (false when the login unit is missing).
     bool ReadLevel();
     int32_t AbsLevel() const { return level_ < 0 ? -level_ : level_; }
+    // decimals_ from the module's money-unit setting.
+    void ReadDecimals();
     // DZZT_DM as a number; raises a message naming the application when it
     // is none.
     int StateNumber(const std::string& d);
@@ -155,6 +163,7 @@ private:
 
     int32_t editState_ = 0;
     int32_t level_ = 0;
+    int decimals_ = -1;  // of the money-unit setting; -1 until it is read
     bool levelFound_ = false;
     bool numbered_ = true;
     bool financeSave_ = false;

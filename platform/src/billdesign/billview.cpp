@@ -64,7 +64,16 @@ bool BillFieldIsFlag(const TK8CtrlColumnSet& cs) {
 
 int BillFieldDecimals(const TK8CtrlColumnSet& cs) {
     const bool number = cs.DataType() == dtFloat || cs.DataType() == dtCurrency;
-    return number && cs.ColumnLabel().Decimals() > 0 ? int(cs.ColumnLabel().Decimals()) : -1;
+    if (!number) return -1;
+    if (TBizModel* m = cs.Owner().Model()) {
+        std::string text;
+        bool handled = false;
+        m->CCSValueFormatEvent(cs.Owner().TableID(), const_cast<TK8CtrlColumnSet&>(cs), kFormatShownDecimals, text,
+                               handled);
+        int decimals = -1;
+        if (handled && TryStrToInt(text, decimals) && decimals >= 0 && decimals <= 4) return decimals;
+    }
+    return cs.ColumnLabel().Decimals() > 0 ? int(cs.ColumnLabel().Decimals()) : -1;
 }
 
 bool BillFieldShown(TK8CtrlColumnSet& cs) {

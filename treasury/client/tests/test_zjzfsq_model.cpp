@@ -19,8 +19,11 @@
 #include "K8_Util_YSLRBillUICtrl.h"
 #include "K8_Util_ZJZFSQModel.h"
 #include "K8_job_ZJZFSQ.h"
+#include "platform/billdesign/billshown.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/errors.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/local/billstoreservice.h"
 #include "platform/screens/controls.h"
@@ -120,9 +123,9 @@ protected:
         });
         Svc().AnswerAll<TZJZFHZJob>([this](TZJZFHZJob& job) { job.Data.IsSucceed = !fail; });
         Svc().AnswerAll<TZJZFQTJob>([this](TZJZFQTJob& job) { job.Data.IsSucceed = !fail; });
-        Svc().Answer<TZJZFSQJob>(jm_ZJZFSQ_MoneyUnitCode, [](TZJZFSQJob& job) {
+        Svc().Answer<TZJZFSQJob>(jm_ZJZFSQ_MoneyUnitCode, [this](TZJZFSQJob& job) {
             job.Data.IsSucceed = true;
-            job.Data.JEDWDM = "01";
+            job.Data.JEDWDM = moneyUnit;
         });
         Svc().Answer<TZJZFSQJob>(jm_ZJJFSQ_Check, [this](TZJZFSQJob& job) {
             job.Data.IsSucceed = true;
@@ -253,6 +256,7 @@ protected:
     int32_t unitBill = 0;
     std::string serverF = "2";
     std::string number = "7";
+    std::string moneyUnit = "01";
 };
 
 // ---- the caption rule ----------------------------------------------------------------------------
@@ -663,6 +667,54 @@ TEST_F(ZJZFSQModelTest, NewApplicationOfAnEntryUnit) {
     Op(TModelOpType::motNew);
     EXPECT_EQ(Head("DZZT_DM"), "04");
     EXPECT_EQ(Model().GetDetailCtrlColumnSets().FindColumnSet("ZGDWYJ_DM")->Options() & ccoHidden, 0u);
+}
+
+// The amounts of an application in the money unit and decimals of the
+// direct-payment setting (系统配置's row of the module, by its key in StdName
+// or MKBS): yuan in two decimals without a row; under 万元 divided by 10000;
+// a typed amount cut to the decimals (and multiplied under 万元).
+TEST_F(ZJZFSQModelTest, AmountsShowInTheConfiguredDecimals) {
+    session.Database()->ExecScript(CreateTableSql(*FindTreasuryTableByName("JC_JEDWPZ")));
+    struct Case {
+        const char* Row;  // "StdName,MKBS,JEDW_BZ,XSWCD"; empty: no row
+        const char* Unit;
+        const char* Shown;
+        const char* Typed;
+        const char* Stored;
+    } const cases[] = {
+        {"", "01", "12,345.68", "1.239", "1.23"},
+        {"直接支付管理,zjzfglCen,01,2", "01", "12,345.68", "2.5", "2.5"},
+        {"zjzfglCen,,01,0", "01", "12,346", "7.9", "7"},
+        {"ZJZFGLCEN,,02,4", "02", "1.2346", "1.5", "15000"},
+        {"zjzfglCen,,01,9", "01", "12,345.68", "3", "3"},  // no such decimals: two
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Row);
+        Exec("delete from jc_jedwpz");
+        if (*c.Row) {
+            const auto parts = SplitString(c.Row, ',');
+            Exec("insert into jc_jedwpz (RwID, StdName, MKBS, JEDW_BZ, XSWCD) values (1, ?, ?, ?, ?)",
+                 {parts[0], parts[1], parts[2], parts[3]});
+        }
+        moneyUnit = c.Unit;
+        ClearStore();
+        StoreHead(10, "SQ001", 3, Facts());
+        LineFacts line;
+        line.SQJE = "12345.6789";
+        StoreLine(1, "SQ001", line);
+        LoginAs(3);
+        Begin("ZJZFSQBZ");
+        Open(10);
+        EXPECT_EQ(Head("JEDW"), std::string(c.Unit) == "01" ? "元" : "万元");
+        auto& lines = Model().GetDetailCtrlColumnSets();
+        lines.LocateIndex(0);
+        TK8CtrlColumnSet& amount = *lines.FindColumnSet("SQJE");
+        EXPECT_EQ(BillFieldText(amount), c.Shown);
+        EXPECT_NE(view->DumpBill().find(c.Shown), std::string::npos);
+        Op(TModelOpType::motModify);
+        ASSERT_TRUE(amount.SetValueText(c.Typed));
+        EXPECT_EQ(FormatFloat("0.####", Model().Line(0).FieldByName("SQJE").AsFloat()), c.Stored);
+    }
 }
 
 TEST_F(ZJZFSQModelTest, LinesAreNumberedAndFilledWhenAddedAndDeleted) {

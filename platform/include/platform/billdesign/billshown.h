@@ -21,7 +21,12 @@ class TQELDBColumnLabel;
 bool BillFieldShown(TK8CtrlColumnSet& cs);
 // A yes/no field: a boolean column, or a whole number named as a flag (IsXxx, HasXxx, 是否…).
 bool BillFieldIsFlag(const TK8CtrlColumnSet& cs);
-// An amount or quantity: its decimals, -1 for any other field.
+// The kind of the model's value-format event (CCSValueFormatEvent) that asks
+// for the decimals of an amount: a model that shows its amounts in decimals
+// of its own setting (the money unit of its module) answers them as text and
+// sets handled.
+constexpr int kFormatShownDecimals = 2;
+// An amount or quantity: its decimals (the model's, else the column's), -1 for any other field.
 int BillFieldDecimals(const TK8CtrlColumnSet& cs);
 // The value of the current row as a person reads it.
 std::string BillFieldText(TK8CtrlColumnSet& cs);
