@@ -644,6 +644,7 @@ AssetCode|资产代码|10|
 AssetName|资产名称|10|
 OrgnDPRCTValue|计算折旧额|8|S
 CurrDPRCTValue|本次折旧额|8|S
+DPRCTTotal|累计折旧|8|
 Remark|备注|10|)");
 
 class TK8_Frame_Condic_ASSERT_CHG : public TK8_Frame_Condic_ASSERT_Range {

@@ -184,9 +184,14 @@ std::string TQalysASSERT_DPRCTDtl::BuildSQL() {
     if (Data.ECardID > 0) c += Format(" and I.CardID<=%d", {Data.ECardID});
     if (Own.DPRCTType > 0) c += Format(" and H.DPRCTType = %d", {Own.DPRCTType});
     if (OrgID() != 0) c += Format(" and H.OrgID = %d", {OrgID()});
+    // The kind by its caption from its own dictionary family (a kind the
+    // dictionary lacks still lists its lines); the card's accumulated
+    // depreciation beside each line.
     return " select H.RwID, H.BillTag, H.BillDate, H.DPRCTType, E.EnumValue DPRCTWayName, H.Period, H.ZTYear, "
-           "H.ConfirmFlag, I.CardID, I.AssetCode, I.AssetName, I.OrgnDPRCTValue, I.CurrDPRCTValue, I.Remark from "
-           "GD_AssetDPRCT_H H, GD_AssetDPRCT_I I, JC_EnumDict E where H.RwID = I.MstrID and H.DPRCTType = E.EnumID " +
+           "H.ConfirmFlag, I.CardID, I.AssetCode, I.AssetName, I.OrgnDPRCTValue, I.CurrDPRCTValue, C.DPRCTTotal, "
+           "I.Remark from GD_AssetDPRCT_H H inner join GD_AssetDPRCT_I I on H.RwID = I.MstrID left outer join "
+           "JC_EnumDict E on H.DPRCTType = E.EnumID and E.EnumFamily=36 left outer join GD_AssetCard_H C on "
+           "C.RwID = I.CardID where 1=1 " +
            c + " ";
 }
 
@@ -238,7 +243,8 @@ std::string TQalysASSERT_SPLIT::BuildSQL() {
     if (OrgID() != 0) c += Format(" and H.OrgID = %d", {OrgID()});
     return " select H.RwID, H.BillTag, H.BillDate, H.Period, H.ZTYear, H.ConfirmFlag, H.CardID, H.AssetCode, "
            "H.AssetName, H.OrgnValue, H.RMValue, H.DeValue, H.DPRCTTotal, H.CurrValue, H.DPRCTValue, H.SplitType, "
-           "E.EnumValue SplitTypeName, H.SplitQTY from GD_AssetSPLIT_H H, JC_EnumDict E where H.SplitType = E.EnumID " +
+           "E.EnumValue SplitTypeName, H.SplitQTY from GD_AssetSPLIT_H H, JC_EnumDict E where H.SplitType = E.EnumID "
+           "and E.EnumFamily=37 " +
            c + " ";
 }
 
@@ -327,7 +333,7 @@ std::string TQalysASSERT_FZJ::BuildSQL() {
            "t1.PzCreater,t1.PzCreateDate,t1.IsTransferPz,t1.RwVrsn,t1.OrgID,t1.ZtYear,  "
            "t1.Operater,t1.Confirmer,t1.ConfirmFlag,t1.ConfirmDate,t1.Period  from  [GD_AssetFZJ] t1  left join "
            "[GD_AssetCard_H] t_r1 on t_r1.RwID = t1.CardID  left join [JC_EnumDict] _r2 on _r2.EnumID = "
-           "t1.DealMethodCode  left join [JC_AssetType] t_r1_1 on t_r1_1.RwID = t_r1.TypeID where " +
+           "t1.DealMethodCode and _r2.EnumFamily=42  left join [JC_AssetType] t_r1_1 on t_r1_1.RwID = t_r1.TypeID where " +
            c;
 }
 

@@ -70,7 +70,7 @@ constexpr TQELColumnLabelData kGD_AssetDPRCT_HColumns[] = {
     {"G_id", "行GUID", "''", "", 0, 0, 0, -1, 50, 0, 0, dtGuidText, 0x11, {}},
     {"Confirmer", "确认人", "''", "", 0, 0, 0, 16, 100, 0, 0, dtString, 0x10, {}},
     {"ConfirmDate", "确认日期", "", "", 0, 0, 0, 17, 0, 0, 0, dtDateTime, 0x10, {}},
-    {"DPRCTType", "折旧方式", "0", "", 0, 0, 0, 32, 0, 0, 0, dtInteger, 0x10, {}},
+    {"DPRCTType", "折旧方式", "0", "", platform::tbl_EnumDict, 1, 36, 32, 0, 0, 0, dtInteger, 0x10, {}},
 };
 constexpr TQELTableLabelData kGD_AssetDPRCT_I = {"GD_AssetDPRCT_I", "计提折旧单明细", tbl_GD_AssetDPRCT_I, 0, 0, RowClassOf(3), 0, platform::tkOther, 4, 0};
 constexpr TQELColumnLabelData kGD_AssetDPRCT_IColumns[] = {
@@ -106,7 +106,7 @@ constexpr TQELColumnLabelData kGD_AssetSplit_HColumns[] = {
     {"DPRCTTotal", "累计折旧", "0", "", 0, 0, 0, 39, 0, 2, 0, dtFloat, 0x10, {}},
     {"CurrValue", "账面净值", "0", "", 0, 0, 0, 40, 0, 2, 0, dtFloat, 0x10, {}},
     {"DPRCTValue", "月折旧额", "0", "", 0, 0, 0, 41, 0, 2, 0, dtFloat, 0x10, {}},
-    {"SplitType", "拆分方式", "0", "", 0, 0, 0, 42, 0, 0, 0, dtInteger, 0x10, {}},
+    {"SplitType", "拆分方式", "0", "", platform::tbl_EnumDict, 1, 37, 42, 0, 0, 0, dtInteger, 0x10, {}},
     {"SplitTypeName", "拆分方式名称", "''", "", 0, 0, 0, 43, 100, 0, 0, dtString, 0x10, {}},
     {"SplitQTY", "拆分数量", "0", "", 0, 0, 0, 44, 0, 0, 0, dtInteger, 0x10, {}},
 };

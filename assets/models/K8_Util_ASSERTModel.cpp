@@ -8,6 +8,7 @@
 #include "platform/billdesign/exsqls.h"
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
+#include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/msgbox.h"
 
@@ -169,6 +170,15 @@ void TASSERTBusinessModel::ClearZeroDtlRows() {
         if (zero) DeleteItem(0, row);
     }
     sets.SetIndexSilently(std::min(keep, sets.RowCount() - 1));
+}
+
+std::string TASSERTBusinessModel::GetName() const {
+    std::string name = platform::TAllFunctionBillBusinessModel::GetName();
+    if (!name.empty()) return name;
+    uint32_t master = 0, detail = 0, assist = 0;
+    if (!DefDefTable(master, detail, assist) || master == 0) return name;
+    const platform::TQELDBTableLabel* head = platform::TableLabelOfID(master);
+    return head ? head->Caption() : name;
 }
 
 bool TASSERTBusinessModel::BeforeSave() {

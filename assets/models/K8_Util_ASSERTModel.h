@@ -65,6 +65,10 @@ public:
 
     uint32_t GetDefaultSvcID() const override { return assets_jobs::AssetServiceID; }
     std::string ModelDescription() const override { return "固定资产管理－业务模型"; }
+    // The bill's name as a person reads it (the window's title): its
+    // format's, else the caption of its head table ("计提折旧单"), never the
+    // model's description.
+    std::string GetName() const override;
 
     // ---- state shared with the actions
     bool Copying() const { return copying_; }

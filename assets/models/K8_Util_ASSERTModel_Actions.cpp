@@ -59,9 +59,14 @@ void TASSERTBusinessModel::DefineActionData(platform::TActionItemDefiner& d) {
     d.AddSeparator();
     bool rowShown = false;
     if (HasDetail()) {
+        // A line is added by its caption as on every other bill; it shows
+        // when 删行 does.
+        platform::TActionCollectionItem* added = add(platform::baAddRow, "增行", 66, "", true);
+        AfterActionDefined(*added);
         platform::TActionCollectionItem* row = add(platform::baDeleteRow, "删行", 61, "Ctrl+Alt+D", true);
         AfterActionDefined(*row);
         rowShown = row->Visible;
+        added->Visible = added->Visible && rowShown;
         if (rowShown) d.AddSeparator();
     }
     add(platform::baFirst, "首张", 57, "Ctrl+F11", true);

@@ -258,6 +258,8 @@ public:
 
 inline constexpr int32_t DPRCTTypeRoutine = 190;
 inline constexpr char MsgChooseDPRCTType[] = "请先选择折旧方式";
+inline constexpr char MsgDPRCTNoRows[] =
+    "单据没有明细，不能保存：请先选择折旧方式，或用“卡片”选择要计提折旧的卡片。";
 
 class TASSERTBsnsModel_DPRCT : public TASSERTBusinessModel {
 public:

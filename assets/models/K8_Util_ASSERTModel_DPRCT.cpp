@@ -235,6 +235,12 @@ bool TASSERTBsnsModel_DPRCT::BeforeSave() {
     platform::TK8CtrlColumnSets& head = GetMasterCtrlColumnSets();
     if (HeadInt(*this, "Period") <= 0) head.FieldByName("Period").SetAsInteger(GetDPRCTPeriod());
     if (HeadInt(*this, "ZTYear") <= 0) head.FieldByName("ZTYear").SetAsInteger(GetDPRCTYear());
+    // A run that charges no card is no bill: it would be saved where no
+    // list shows it.
+    if (result && (!HasDetail() || BillDataObj().DetailCount() == 0)) {
+        platform::K8MsgHint(MsgDPRCTNoRows);
+        return false;
+    }
     return result;
 }
 

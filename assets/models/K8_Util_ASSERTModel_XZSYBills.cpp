@@ -32,11 +32,12 @@ void SetFrom(platform::TK8CacheItem& row, int16_t column, const platform::TQELCa
     else to.SetAsVariant(from.AsVariant());
 }
 
-// The text of a dictionary entry ("" when none).
-std::string EnumText(int32_t id) {
+// The text of a dictionary entry of its family ("" when none).
+std::string EnumText(int32_t id, int32_t family) {
     if (id == 0) return {};
     platform::Variant v = platform::CurrentUIContext().OpenValue(
-        "select EnumValue from JC_EnumDict where EnumID = ?", {platform::Variant(id)});
+        "select EnumValue from JC_EnumDict where EnumID = ? and EnumFamily = ?",
+        {platform::Variant(id), platform::Variant(family)});
     return v.IsNull() ? std::string() : v.AsString();
 }
 
@@ -56,7 +57,10 @@ void FillCardRow(TASSERTBusinessModel& m, const platform::TQELCacheItem& card, T
     SetFrom(*row, xz_UseState, card, card_UseState);
     if (auto f = row->FindFieldByColumnID(xz_UseStateName); f.Item()) {
         auto state = const_cast<platform::TQELCacheItem&>(card).FindFieldByColumnID(card_UseState);
-        f.SetAsString(state.Item() && !state.IsNull() ? EnumText(state.AsInteger()) : std::string());
+        // The family of the card's use state, as its column declares it.
+        const auto* column = platform::TableLabelByID(tbl_GD_AssetCard_H).FindColumnLabel(card_UseState);
+        const int32_t family = column ? column->RefDictKind() : 0;
+        f.SetAsString(state.Item() && !state.IsNull() ? EnumText(state.AsInteger(), family) : std::string());
     }
     SetFrom(*row, xz_RefID, card, ref == TCardRef::A ? card_TypeID : card_DeptID);
     SetFrom(*row, xz_RefName, card, ref == TCardRef::A ? card_TypeName : card_DeptName);

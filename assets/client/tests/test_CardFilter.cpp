@@ -10,6 +10,7 @@
 #include "platform/billdesign/bizmodel.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
+#include "platform/remote/request.h"
 #include "platform/screens/framemgr.h"
 #include "platform/testing/testkit.h"
 #include "platform/transfer/transatom.h"
@@ -172,6 +173,79 @@ TEST_F(CardFilterTest, TransferOutHandsTheTickedRows) {
     EXPECT_EQ(catcher.Source, 0x12630012);
     EXPECT_EQ(catcher.Flag, 1);
     EXPECT_EQ(catcher.Rows, 3);  // captions and two cards
+}
+
+// The module service's stand-in answers the card listing on the database:
+// the booked cards of the login unit that meet the condition, page by page.
+class CardListStandInTest : public ::testing::Test {
+protected:
+    ~CardListStandInTest() override { platform::GetFrameMgr().CloseAll(); }
+    std::vector<int> Listed(TASSERTFilterData& rec) {
+        auto sets = platform::SimpleCall(rec, 0, AssetServiceID, {}, {0, 1, 3});
+        std::vector<int> ids;
+        if (sets.empty()) return ids;
+        for (sets[0]->First(); !sets[0]->Eof(); sets[0]->Next()) ids.push_back(sets[0]->FieldByName("RwID").AsInteger());
+        return ids;
+    }
+    assets_jobs::testkit::TAssetFixture f{{{"AppVer_ZCGL", "1"}}};
+};
+
+TEST_F(CardListStandInTest, TheCardSelectionListsTheBookedCardsOfTheUnit) {
+    // Card 3 is not booked; a card of another unit is not offered.
+    f.session.Database()->Execute(
+        "insert into GD_AssetCard_H (RwID, BillCode, StdName, OrgID, BillTag, ConfirmFlag) values "
+        "(4, '0020000002026000011', '他单位的车', 2, 1, 1)");
+    TASSERTFilter msg;
+    msg.Data.SingleSel = true;
+    f.session.User().ExpectModalFrame(0x12630012, [](platform::TQELClientBaseFrame& frame) {
+        auto& dlg = dynamic_cast<TASSERTFilterFrame&>(frame);
+        ASSERT_NE(dlg.CardAt(2), nullptr);
+        EXPECT_EQ(dlg.CardAt(3), nullptr);
+        EXPECT_EQ(dlg.CardAt(1)->FieldByName("StdName").AsString(), "办公楼");
+        dlg.CardGrid.UserEditCell(1, 2, "1");
+        dlg.OkButton.UserClick();
+    });
+    EXPECT_EQ(platform::GetFrameMgr().ShowModalFrame(nullptr, 0x12630012, &msg), 1);
+    ASSERT_EQ(msg.Count(), 1);
+    EXPECT_EQ(msg.GetItems(0).FieldByName("StdName").AsString(), "服务器");
+}
+
+TEST_F(CardListStandInTest, ConditionPagesAndEquipment) {
+    struct Case {
+        const char* what;
+        std::string cond;
+        int32_t pageSize;
+        TPageOpeType ope;
+        int32_t pageNo;  // the page the caller stands on
+        std::vector<int> ids;
+        int32_t wantPage, wantPages;
+    };
+    const Case cases[] = {
+        {"every booked card", "", 0, potAll, 0, {1, 2}, 1, 1},
+        {"the caller's condition", " and (not (RwID in (1)))", 0, potAll, 0, {2}, 1, 1},
+        {"a name typed in the filter", " and (StdName like '%服务%')", 50, potFirst, 0, {2}, 1, 1},
+        {"the first page", "", 1, potFirst, 0, {1}, 1, 2},
+        {"the next page", "", 1, potNext, 1, {2}, 2, 2},
+        {"no page past the last", "", 1, potNext, 2, {2}, 2, 2},
+        {"the last page", "", 1, potLast, 0, {2}, 2, 2},
+        {"nothing found", " and RwID > 99", 50, potFirst, 0, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TASSERTFilterData rec;
+        rec.CondSQL = c.cond;
+        rec.PageInfo = NewPageInfo(c.pageSize);
+        rec.PageInfo.PageOpe = c.ope;
+        rec.PageInfo.PageNo = c.pageNo;
+        EXPECT_EQ(Listed(rec), c.ids);
+        EXPECT_EQ(rec.PageInfo.PageNo, c.wantPage);
+        EXPECT_EQ(rec.PageInfo.PageCount, c.wantPages);
+    }
+    f.session.Database()->Execute("insert into GD_AssetCard_I (RwID, MstrID) values (11, 2), (12, 2), (13, 1)");
+    TASSERTFilterData equipment;
+    equipment.ForCardEquipment = true;
+    equipment.CardID = 2;
+    EXPECT_EQ(Listed(equipment), (std::vector<int>{11, 12}));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -505,6 +507,34 @@ TEST_F(QalysFilterTest, BillQueriesRun) {
         EXPECT_EQ(rs->RecordCount(), c.Rows) << c.What;
         EXPECT_DOUBLE_EQ(Sum(rs, c.SumField), c.Total) << c.What;
     }
+}
+
+// A dictionary value is read from its own family: the depreciation kind of
+// a bill whose kind is another family's entry (1, the personnel's "女")
+// reads nothing, its lines still list, each with the card's accumulated
+// depreciation; the split and the non-operating use read their own families.
+TEST_F(QalysFilterTest, DictionaryJoinsReadTheirOwnFamily) {
+    auto& db = *f.session.Database();
+    platform::testing::InstallShippedRows(db, K8_TESTS_DIR "/../../../hr/client/setup/personnel.setup.json",
+                                          {"JC_EnumDict"});
+    db.Execute("update GD_AssetDPRCT_H set DPRCTType = 1 where RwID = 2");
+    db.Execute("update GD_AssetFZJ set DealMethodCode = 2 where RwID = 2");
+    auto names = [&](const std::string& sql, const char* key, const char* name) {
+        std::map<int64_t, std::string> out;
+        auto rs = Ctx().OpenRecordSet(platform::testing::CheckedSql(sql, Ctx().GetSqlType()));
+        for (rs->First(); !rs->Eof(); rs->Next()) out[rs->FieldByName(key).AsInteger()] += rs->FieldByName(name).AsString() + ";";
+        return out;
+    };
+    auto& dprct = Make<TQalysASSERT_DPRCTDtl>();
+    dprct.Data.SPeriod = 1;
+    EXPECT_EQ(names(dprct.BuildSQL(), "RwID", "DPRCTWayName"),
+              (std::map<int64_t, std::string>{{1, "正常折旧;正常折旧;"}, {2, ";"}}));
+    EXPECT_EQ(names(dprct.BuildSQL(), "CardID", "DPRCTTotal"),
+              (std::map<int64_t, std::string>{{1, "100000;100000;"}, {2, "59000;"}}));
+    EXPECT_EQ(names(Make<TQalysASSERT_SPLIT>().BuildSQL(), "RwID", "SplitTypeName"),
+              (std::map<int64_t, std::string>{{1, "按价值拆分;"}}));
+    EXPECT_EQ(names(Make<TQalysASSERT_FZJ>().BuildSQL(), "RwID", "DealMethodName"),
+              (std::map<int64_t, std::string>{{1, "出租;"}, {2, ";"}}));
 }
 
 TEST_F(QalysFilterTest, OccupationSharesDivideByTheSameUnits) {

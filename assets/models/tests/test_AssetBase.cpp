@@ -75,15 +75,18 @@ TEST_F(AssetBaseTest, ActionTableInDefinitionOrder) {
     // The configuration of a new bill type shows 卡片 (9219).
     EXPECT_EQ(ActionTable(*m),
               "1025 1054 1026 -9230 -9227 -9240 1028 1027 1050 -9228 9217 -9218 9219 -9229 9224 9220 -9225 -9222 "
-              "-9226 -9238 -9233 -9234 -9239 -9235 -9236 -9237 | -9223 1029 1052 | 1037 | 1038 1039 1040 1041 1042 "
+              "-9226 -9238 -9233 -9234 -9239 -9235 -9236 -9237 | -9223 1029 1052 | 1035 1037 | 1038 1039 1040 1041 1042 "
               "1043 -1051 -9221 | 1044 ");
     auto* confirm = m->FindAction(aaConfirm);
     EXPECT_EQ(confirm->Caption, "确认");
     EXPECT_EQ(confirm->ShortCut, "Ctrl+Q");
     EXPECT_EQ(confirm->ImageIndex, 44);
-    // Without detail tables there is no 删行 and no separator after it.
+    // A line is added by its caption, as on the other modules' bills.
+    EXPECT_EQ(m->FindAction(platform::baAddRow)->Caption, "增行");
+    // Without detail tables there is no 增行, no 删行 and no separator after them.
     auto n = Open(TNoFlagModel::K8ClassID, noFlag);
     EXPECT_EQ(n->FindAction(platform::baDeleteRow), nullptr);
+    EXPECT_EQ(n->FindAction(platform::baAddRow), nullptr);
 }
 
 // Enabled actions per bill state: E enabled, . disabled.

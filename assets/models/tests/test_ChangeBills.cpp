@@ -128,12 +128,13 @@ TEST_F(ChangeBillTest, ImpairmentAddsTheNewProvisionToTheValueBefore) {
 }
 
 // The preset bills take their items in the order of the change-item table;
-// their rows cannot be left for a row carrying an item, and 删行 is hidden.
+// their rows cannot be left for a row carrying an item, and 增行 and 删行 are hidden.
 TEST_F(ChangeBillTest, PresetBillsHoldTheirItems) {
     auto audit = OpenOnCard<TASSERTBsnsModel_Audit>(2);
     EXPECT_EQ(Column(*audit, "CHGItmID"), std::vector<std::string>({"1", "4", "5", "6", "7"}));
     EXPECT_EQ(Column(*audit, "CHGItmCode")[3], "ExptMonth");
     EXPECT_FALSE(audit->FindAction(platform::baDeleteRow)->Visible);
+    EXPECT_FALSE(audit->FindAction(platform::baAddRow)->Visible);
     auto& d = audit->GetDetailCtrlColumnSets();
     EXPECT_FALSE(d.LocateIndex(0));
 
@@ -145,6 +146,7 @@ TEST_F(ChangeBillTest, PresetBillsHoldTheirItems) {
     auto general = OpenOnCard<TASSERTBsnsModel_CHG>(2);
     EXPECT_EQ(general->BillDataObj().DetailCount(), 0);
     EXPECT_TRUE(general->FindAction(platform::baDeleteRow)->Visible);
+    EXPECT_TRUE(general->FindAction(platform::baAddRow)->Visible);
     PickItem(*general, 1);
     PickItem(*general, 4);
     EXPECT_TRUE(general->GetDetailCtrlColumnSets().LocateIndex(0));

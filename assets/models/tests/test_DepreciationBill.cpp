@@ -104,8 +104,29 @@ TEST_F(DepreciationBillTest, YearAndPeriod) {
     auto m = OpenNew(0, 0);
     m->GetMasterCtrlColumnSets().FieldByName("BillDate").SetAsDateTime(platform::EncodeDate(2026, 2, 14));
     m->GetMasterCtrlColumnSets().FieldByName("DPRCTType").SetAsInteger(191);
+    auto card = Card();
+    card->FieldByName("RwID").SetAsInteger(1);
+    card->FieldByName("BillCode").SetAsString("0010000002026000011");
+    m->NewDtlItem(*card);
     ASSERT_TRUE(m->SaveBill());
     EXPECT_EQ(f.Count("select ZTYear * 100 + Period from GD_AssetDPRCT_H"), 202602);
+}
+
+// A run that charges no card is refused with the reason and where to go,
+// also when its only line was added empty; nothing is stored.
+TEST_F(DepreciationBillTest, ABillWithoutLinesIsNotSaved) {
+    auto m = OpenNew();
+    m->GetMasterCtrlColumnSets().FieldByName("DPRCTType").SetAsInteger(191);
+    f.session.User().ExpectHint(MsgDPRCTNoRows);
+    EXPECT_FALSE(m->SaveBill());
+    m->ExecuteAction(platform::baAddRow);
+    EXPECT_EQ(m->BillDataObj().DetailCount(), 1);
+    f.session.User().ExpectHint(MsgDPRCTNoRows);
+    EXPECT_FALSE(m->SaveBill());
+    f.session.User().Verify();
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetDPRCT_H"), 0);
+    // Its window is named by the bill, not by the model.
+    EXPECT_EQ(m->GetName(), "计提折旧单");
 }
 
 const char kRoutine[] =

@@ -9,6 +9,11 @@ namespace platform {
 
 TBaseDataFilterFrame::TBaseDataFilterFrame() {
     SetCaption("过滤条件");
+    // Each field with the label a person names it by.
+    Create<TLabel>("lblcbColumn", "列");
+    Create<TLabel>("lbledLow", "从");
+    Create<TLabel>("lbledHigh", "到");
+    Create<TLabel>("lblcbConnector", "连接");
     cbConnector.AddItem("并且");
     cbConnector.AddItem("或者");
     cbConnector.SetItemIndex(0);

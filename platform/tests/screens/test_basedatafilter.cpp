@@ -1,5 +1,6 @@
 // The filter editor: items added and deleted, a value that does not fit
-// keeps the editor open, OK writes the filter back.
+// keeps the editor open, OK writes the filter back; its fields are named by
+// the labels beside them.
 #include <gtest/gtest.h>
 
 #include "platform/screens/basedatafilter.h"
@@ -26,16 +27,16 @@ TEST(FilterEditor, ItemsAreEditedCheckedAndWrittenBack) {
                           [](TQELClientBaseFrame& f) {
                               auto& dlg = dynamic_cast<TBaseDataFilterFrame&>(f);
                               EXPECT_EQ(dlg.gvItems.Cells(2, 1), "代码");
-                              f.SetValue("cbColumn", "年度");
-                              f.SetValue("edLow", "二〇二六");
+                              f.SetValue("列", "年度");
+                              f.SetValue("从", "二〇二六");
                               f.Execute("添加");
                               f.Execute("确定");  // refused: not a number
                               EXPECT_TRUE(f.ParentForm()->IsOpen());
                               f.Select("gvItems", "1,2");
                               f.Execute("删除");
-                              f.SetValue("edLow", "2026");
-                              f.SetValue("edHigh", "2027");
-                              f.SetValue("cbConnector", "或者");
+                              f.SetValue("从", "2026");
+                              f.SetValue("到", "2027");
+                              f.SetValue("连接", "或者");
                               f.Execute("添加");
                               f.Execute("确定");
                           })
