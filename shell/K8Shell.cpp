@@ -36,6 +36,7 @@
 #include "platform/data/uicontext.h"
 #include "platform/remote/service.h"
 #include "platform/rightskit/authcert.h"
+#include "platform/rightskit/menurights.h"
 #include "platform/rightskit/rightnames.h"
 #include "platform/platscreens.h"
 #include "platform/screens/consoleuser.h"
@@ -2179,7 +2180,7 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
                          line.Module + "/" + line.Caption == which ||
                          line.Module + "/" + line.Group + "/" + line.Caption == which)
             matching.push_back(&line);
-    if (matching.empty()) throw EQELException("导航项 \"" + which + "\" 不存在；menu 列出导航项。");
+    if (matching.empty()) throw EQELException("导航项 \"" + which + "\" 不存在；" + OpenableHint());
     chosen = &matching.front()->Entry;
     if (matching.size() > 1) {
         // Several modules' entries carry the caption: the person chooses by
@@ -2279,6 +2280,11 @@ std::string TK8Shell::SetupHintFor(const platform::TQELUINvgtRegFilterAtom::Entr
     return {};
 }
 
+std::string TK8Shell::OpenableHint() const {
+    if (inBrowser_) return "左侧的导航树列出导航项；在上方“按标题打开”框中输入导航项或单据格式的完整标题可直接打开。";
+    return "menu 列出导航项，classes billmodels 列出单据模型和单据格式。";
+}
+
 void TK8Shell::CmdOpen(const Args& a) {
     RequireLogin();
     if (a.empty()) throw EQELException("用法：" + commands_["open"].Usage);
@@ -2312,8 +2318,7 @@ void TK8Shell::CmdOpen(const Args& a) {
         std::string list;
         for (size_t i = 0; i < near.size() && i < 12; ++i) list += (i ? "、" : "") + near[i];
         throw EQELException("没有标题为“" + a[0] + "”的导航项、单据格式或单据模型；" +
-                            (list.empty() ? std::string() : "标题含“" + a[0] + "”的有：" + list + "；") +
-                            "menu 列出导航项，classes billmodels 列出单据模型和单据格式。");
+                            (list.empty() ? std::string() : "标题含“" + a[0] + "”的有：" + list + "；") + OpenableHint());
     }
     const platform::ClassID id = ParseNumber(a[0], "类标识");
     if (!platform::FrameRegistry().Contains(id)) throw EQELException("框架类 " + Hex(id) + " 没有注册。");
@@ -2333,6 +2338,9 @@ void TK8Shell::CmdOpen(const Args& a) {
                                 "，不是 \"" + a[i] + "\"。");
         }
     }
+    // A frame the menu opens asks the menu entry's right.
+    platform::rightskit::CheckMenuRightOf(
+        [id](const platform::TQELUINvgtInfoRec& e) { return e.FrameClassID != 0 && platform::ClassID(e.FrameClassID) == id; });
     int result = 0;
     platform::RunUserStep([&] {
         result = platform::GetUIMgr().OpenFrame(nullptr, modal ? platform::omModal : platform::omNonModal, id,

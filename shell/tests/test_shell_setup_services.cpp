@@ -59,7 +59,8 @@ TEST_F(ShellSetupServices, SetupInstallsTheNamedFixtureOnceAndTellsWhichServiceI
         shell.Execute("setup all");
         const std::string text = out.str();
         EXPECT_NE(text.find("已安装 demo、demo2：0 行\n"), std::string::npos) << text;
-        EXPECT_NE(text.find("服务 0x7FEE2310 由夹具 demo.service.json 回答（演示服务器）。"), std::string::npos) << text;
+        // The service by its module's name, the identifier beside it.
+        EXPECT_NE(text.find("服务 “演示”的服务器（0x7FEE2310）由夹具 demo.service.json 回答（演示服务器）。"), std::string::npos) << text;
         EXPECT_EQ(text.find("替换"), std::string::npos) << text;  // named twice, installed once
         EXPECT_NE(platform::FindService(kDemoService), nullptr);
         auto& store = platform::CurrentUIContext().GetAppOptInfoProvider();
@@ -102,7 +103,7 @@ TEST_F(ShellSetupServices, OpeningADatabaseWhereTheModuleWasSetUpInstallsItsFixt
     EXPECT_NE(platform::FindService(kDemoService), nullptr);
     out.str("");
     again.Execute("status");
-    EXPECT_NE(out.str().find("服务器替身：\n服务 0x7FEE2310 由夹具 demo.service.json 回答"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("服务器替身：\n服务 “演示”的服务器（0x7FEE2310）由夹具 demo.service.json 回答"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().substr(out.str().find("服务器替身：")).find(folder.dir.path.string()), std::string::npos)
         << out.str();
 
