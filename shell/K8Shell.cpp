@@ -22,6 +22,8 @@
 #include <fmt/format.h>
 
 #include "platform/analysis/fixqalys.h"
+#include "platform/billdesign/billstore.h"
+#include "platform/local/orgunitservice.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
@@ -1991,6 +1993,19 @@ void TK8Shell::CmdLogin(const Args& a) {
     out_ << lastOutput_;
 }
 
+// The platform's own services by the names the modules know them by (each
+// module's service names itself; these are for "status" alone, the menu
+// groups entries by their modules' services).
+std::string PlatformServiceName(uint32_t id) {
+    static const std::pair<uint32_t, const char*> kNames[] = {
+        {platform::BillStoreServiceID, "单据服务"},        {platform::PlatformBaseDataServiceID, "基础数据服务"},
+        {platform::kSqlQueryServiceID, "查询服务"},         {platform::PlatformOrgUnitServiceID, "组织机构服务"},
+        {platform::VoucherServiceID, "凭证服务"}};
+    for (const auto& [known, name] : kNames)
+        if (known == id) return name;
+    return {};
+}
+
 void TK8Shell::CmdStatus(const Args& a) {
     std::ostringstream s;
     auto* ctx = platform::FindCurrentUIContext();
@@ -2012,13 +2027,25 @@ void TK8Shell::CmdStatus(const Args& a) {
             s << "未登录。\n";
         s << "服务实例：" << platform::GUIDToString(ctx->GetInstanceGUID()) << "，编号 " << ctx->GetInstanceNumber()
           << "\n";
+        // Each service by the name a person knows: its own caption, else the
+        // module whose menu entries it serves.
+        std::vector<TMenuLine> menu;
+        if (ctx->IsLoggedIn()) menu = MenuLines();
+        auto serviceName = [&](uint32_t id, const std::string& own) {
+            if (!own.empty()) return own;
+            if (std::string caption = platform::ServiceCaption(id); !caption.empty()) return caption;
+            if (std::string name = PlatformServiceName(id); !name.empty()) return name;
+            for (const auto& line : menu)
+                if (line.Entry.Info.ServiceID == id && !line.Module.empty()) return line.Module;
+            return std::string("（未登记名称）");
+        };
         std::vector<std::vector<std::string>> nodes;
-        for (const auto& node : ctx->SvcNodes()) nodes.push_back({Hex(node.ServiceID), node.Caption});
+        for (const auto& node : ctx->SvcNodes()) nodes.push_back({Hex(node.ServiceID), serviceName(node.ServiceID, node.Caption)});
         s << "服务节点：\n" << FormatTextTable({"服务标识", "标题"}, nodes);
         std::vector<std::vector<std::string>> modules;
         for (const platform::TK8UIContext* m : ctx->SvcContexts()) {
             const bool started = m->IsSvcStarted();
-            modules.push_back({Hex(m->GetServiceID()), platform::ServiceCaption(m->GetServiceID()),
+            modules.push_back({Hex(m->GetServiceID()), serviceName(m->GetServiceID(), ""),
                                fmt::format("{} 年 {} 期", m->GetModuleYear(), m->GetCurrPeriod()),
                                m->GetStartYear() ? fmt::format("{} 年 {} 期", m->GetStartYear(), m->GetStartPeriod()) : "",
                                started ? "已启用" : "未启用", std::to_string(m->GetCurrBWBID())});

@@ -150,6 +150,9 @@ platform::TControl& NamedControl(platform::TForm& form, const std::string& name)
 // entries in a block of its own: the module's place among the loaded
 // packages times kMenuBlock, plus the entry's place in the module), and its
 // module's title.
+// The name of one of the platform's own services ("单据服务"); empty for others.
+std::string PlatformServiceName(uint32_t id);
+
 struct TMenuLine {
     int Number = 0;
     std::string Module;  // the module's title

@@ -139,8 +139,8 @@ std::string TK8Shell::InstallFixture(std::unique_ptr<platform::TFixtureService> 
         // voucher templates) gives way to a fixture of its identifier.
         if (BuiltInGivesWay(fixture->ServiceID())) {
             local_->Uninstall(fixture->ServiceID());
-            notice = fmt::format("夹具 {} 替换了内置的服务 {}。\n", std::filesystem::path(fixture->Source()).filename().string(),
-                                 platform::ServiceIDToStr(fixture->ServiceID()));
+            notice = fmt::format("夹具 {} 替换了内置的{}（{}）。\n", std::filesystem::path(fixture->Source()).filename().string(),
+                                 PlatformServiceName(fixture->ServiceID()), platform::ServiceIDToStr(fixture->ServiceID()));
         }
         fixture->Install();  // a built-in service of the same identifier refuses it
     } else {

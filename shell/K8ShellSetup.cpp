@@ -62,6 +62,7 @@ bool ShellServiceInstalled(const std::vector<std::unique_ptr<platform::TFixtureS
 // module whose setup file names the fixture; the identifier beside it.
 std::string ShellServiceLine(const platform::TFixtureService& fixture, const std::vector<const platform::TSetupFile*>& files) {
     std::string name = platform::ServiceCaption(fixture.ServiceID());
+    if (name.empty()) name = PlatformServiceName(fixture.ServiceID());
     std::error_code ec;
     for (const auto* f : files)
         for (const std::string& service : f->Services)
