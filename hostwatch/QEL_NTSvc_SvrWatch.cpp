@@ -211,10 +211,7 @@ void TYVSvrWatcher::ServiceExecute(const std::vector<std::string>& args, int sig
             } else if (events[i].data.u64 == 2) {
                 signalfd_siginfo info{};
                 ssize_t r = read(signalFd, &info, sizeof info);
-                if (r == ssize_t(sizeof info)) {
-                    const char* name = sigabbrev_np(int(info.ssi_signo));
-                    stopCause = "信号 " + std::to_string(info.ssi_signo) + (name ? std::string(" (") + name + ")" : "");
-                }
+                if (r == ssize_t(sizeof info)) stopCause = SignalText(int(info.ssi_signo));
                 stop = true;
             }
         }

@@ -495,13 +495,22 @@ void TQELProcess::Stop(uint32_t ms) {
     FExitCode = 0xFFFFFFFF;
 }
 
+std::string SignalText(int sig) {
+    static const std::pair<int, const char*> kNames[] = {
+        {SIGHUP, "挂断"},         {SIGINT, "中断"},         {SIGQUIT, "退出"},         {SIGILL, "非法指令"},
+        {SIGTRAP, "断点"},        {SIGABRT, "异常中止"},    {SIGBUS, "总线错误"},      {SIGFPE, "算术错误"},
+        {SIGKILL, "强制结束"},    {SIGUSR1, "用户信号一"},  {SIGSEGV, "非法访问内存"}, {SIGUSR2, "用户信号二"},
+        {SIGPIPE, "管道已断开"},  {SIGALRM, "定时器"},      {SIGTERM, "终止请求"},     {SIGCHLD, "子进程状态改变"},
+        {SIGCONT, "继续"},        {SIGSTOP, "暂停"},        {SIGTSTP, "终端暂停"},     {SIGXCPU, "超出处理器时间限制"},
+        {SIGXFSZ, "超出文件大小限制"}, {SIGSYS, "非法系统调用"}};
+    for (const auto& [number, name] : kNames)
+        if (number == sig) return "信号 " + std::to_string(sig) + "（" + name + "）";
+    return "信号 " + std::to_string(sig);
+}
+
 std::string WaitStatusText(int status) {
     if (WIFEXITED(status)) return "退出码 " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) {
-        const int sig = WTERMSIG(status);
-        const char* name = sigabbrev_np(sig);
-        return "信号 " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : std::string());
-    }
+    if (WIFSIGNALED(status)) return SignalText(WTERMSIG(status));
     return "状态 " + std::to_string(status);
 }
 

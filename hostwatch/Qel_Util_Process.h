@@ -141,6 +141,8 @@ private:
 
 // The words for a wait status: the exit code, or the signal that ended it.
 std::string WaitStatusText(int status);
+// A signal by its number and what it means ("信号 15（终止请求）").
+std::string SignalText(int sig);
 
 // What the watcher needs of the machine; tests put fakes in its place.
 class IQELWatcherSystem {

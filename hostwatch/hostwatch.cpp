@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "K8CliWords.h"
 #include "QEL_EventLog.h"
 #include "QEL_NTSvc_SvrWatch.h"
 #include "QEL_ServiceControl.h"
@@ -40,12 +41,15 @@ int main(int argc, char** argv) {
     TYVSvrWatcherSettings settings;
     CLI::App app{std::string(kServiceDescription) + " (" + kServiceName + ")\n"
                  "  -install    安装服务\n  -uninstall  卸载服务\n  -ns         不等待数据库服务"};
+    k8cli::Prepare(app, "hostwatch");
     app.add_option("--unit-dir", settings.UnitDirectory, "服务单元文件目录")->capture_default_str();
     app.add_option("--database-service", settings.DatabaseService, "数据库服务名")->capture_default_str();
     try {
         app.parse(int(rest.size()), rest.data());
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        return k8cli::Exit(app, e, std::cout, std::cerr, "hostwatch", [](const std::vector<std::string>&) {
+            return std::string("服务只接受开关 -install、-uninstall、-ns 和下面列出的选项，如 hostwatch -install --unit-dir /etc/systemd/system。");
+        });
     }
 
     TQELSystemdServiceControl services;

@@ -22,6 +22,8 @@
 #include <fmt/format.h>
 
 #include "platform/analysis/fixqalys.h"
+#include "platform/billdesign/billstore.h"
+#include "platform/local/orgunitservice.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
@@ -36,6 +38,7 @@
 #include "platform/data/uicontext.h"
 #include "platform/remote/service.h"
 #include "platform/rightskit/authcert.h"
+#include "platform/rightskit/menurights.h"
 #include "platform/rightskit/rightnames.h"
 #include "platform/platscreens.h"
 #include "platform/screens/consoleuser.h"
@@ -1990,6 +1993,19 @@ void TK8Shell::CmdLogin(const Args& a) {
     out_ << lastOutput_;
 }
 
+// The platform's own services by the names the modules know them by (each
+// module's service names itself; these are for "status" alone, the menu
+// groups entries by their modules' services).
+std::string PlatformServiceName(uint32_t id) {
+    static const std::pair<uint32_t, const char*> kNames[] = {
+        {platform::BillStoreServiceID, "单据服务"},        {platform::PlatformBaseDataServiceID, "基础数据服务"},
+        {platform::kSqlQueryServiceID, "查询服务"},         {platform::PlatformOrgUnitServiceID, "组织机构服务"},
+        {platform::VoucherServiceID, "凭证服务"}};
+    for (const auto& [known, name] : kNames)
+        if (known == id) return name;
+    return {};
+}
+
 void TK8Shell::CmdStatus(const Args& a) {
     std::ostringstream s;
     auto* ctx = platform::FindCurrentUIContext();
@@ -2011,13 +2027,25 @@ void TK8Shell::CmdStatus(const Args& a) {
             s << "未登录。\n";
         s << "服务实例：" << platform::GUIDToString(ctx->GetInstanceGUID()) << "，编号 " << ctx->GetInstanceNumber()
           << "\n";
+        // Each service by the name a person knows: its own caption, else the
+        // module whose menu entries it serves.
+        std::vector<TMenuLine> menu;
+        if (ctx->IsLoggedIn()) menu = MenuLines();
+        auto serviceName = [&](uint32_t id, const std::string& own) {
+            if (!own.empty()) return own;
+            if (std::string caption = platform::ServiceCaption(id); !caption.empty()) return caption;
+            if (std::string name = PlatformServiceName(id); !name.empty()) return name;
+            for (const auto& line : menu)
+                if (line.Entry.Info.ServiceID == id && !line.Module.empty()) return line.Module;
+            return std::string("（未登记名称）");
+        };
         std::vector<std::vector<std::string>> nodes;
-        for (const auto& node : ctx->SvcNodes()) nodes.push_back({Hex(node.ServiceID), node.Caption});
+        for (const auto& node : ctx->SvcNodes()) nodes.push_back({Hex(node.ServiceID), serviceName(node.ServiceID, node.Caption)});
         s << "服务节点：\n" << FormatTextTable({"服务标识", "标题"}, nodes);
         std::vector<std::vector<std::string>> modules;
         for (const platform::TK8UIContext* m : ctx->SvcContexts()) {
             const bool started = m->IsSvcStarted();
-            modules.push_back({Hex(m->GetServiceID()), platform::ServiceCaption(m->GetServiceID()),
+            modules.push_back({Hex(m->GetServiceID()), serviceName(m->GetServiceID(), ""),
                                fmt::format("{} 年 {} 期", m->GetModuleYear(), m->GetCurrPeriod()),
                                m->GetStartYear() ? fmt::format("{} 年 {} 期", m->GetStartYear(), m->GetStartPeriod()) : "",
                                started ? "已启用" : "未启用", std::to_string(m->GetCurrBWBID())});
@@ -2179,7 +2207,7 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
                          line.Module + "/" + line.Caption == which ||
                          line.Module + "/" + line.Group + "/" + line.Caption == which)
             matching.push_back(&line);
-    if (matching.empty()) throw EQELException("导航项 \"" + which + "\" 不存在；menu 列出导航项。");
+    if (matching.empty()) throw EQELException("导航项 \"" + which + "\" 不存在；" + OpenableHint());
     chosen = &matching.front()->Entry;
     if (matching.size() > 1) {
         // Several modules' entries carry the caption: the person chooses by
@@ -2279,6 +2307,11 @@ std::string TK8Shell::SetupHintFor(const platform::TQELUINvgtRegFilterAtom::Entr
     return {};
 }
 
+std::string TK8Shell::OpenableHint() const {
+    if (inBrowser_) return "左侧的导航树列出导航项；在上方“按标题打开”框中输入导航项或单据格式的完整标题可直接打开。";
+    return "menu 列出导航项，classes billmodels 列出单据模型和单据格式。";
+}
+
 void TK8Shell::CmdOpen(const Args& a) {
     RequireLogin();
     if (a.empty()) throw EQELException("用法：" + commands_["open"].Usage);
@@ -2312,8 +2345,7 @@ void TK8Shell::CmdOpen(const Args& a) {
         std::string list;
         for (size_t i = 0; i < near.size() && i < 12; ++i) list += (i ? "、" : "") + near[i];
         throw EQELException("没有标题为“" + a[0] + "”的导航项、单据格式或单据模型；" +
-                            (list.empty() ? std::string() : "标题含“" + a[0] + "”的有：" + list + "；") +
-                            "menu 列出导航项，classes billmodels 列出单据模型和单据格式。");
+                            (list.empty() ? std::string() : "标题含“" + a[0] + "”的有：" + list + "；") + OpenableHint());
     }
     const platform::ClassID id = ParseNumber(a[0], "类标识");
     if (!platform::FrameRegistry().Contains(id)) throw EQELException("框架类 " + Hex(id) + " 没有注册。");
@@ -2333,6 +2365,9 @@ void TK8Shell::CmdOpen(const Args& a) {
                                 "，不是 \"" + a[i] + "\"。");
         }
     }
+    // A frame the menu opens asks the menu entry's right.
+    platform::rightskit::CheckMenuRightOf(
+        [id](const platform::TQELUINvgtInfoRec& e) { return e.FrameClassID != 0 && platform::ClassID(e.FrameClassID) == id; });
     int result = 0;
     platform::RunUserStep([&] {
         result = platform::GetUIMgr().OpenFrame(nullptr, modal ? platform::omModal : platform::omNonModal, id,

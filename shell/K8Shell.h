@@ -150,6 +150,9 @@ platform::TControl& NamedControl(platform::TForm& form, const std::string& name)
 // entries in a block of its own: the module's place among the loaded
 // packages times kMenuBlock, plus the entry's place in the module), and its
 // module's title.
+// The name of one of the platform's own services ("单据服务"); empty for others.
+std::string PlatformServiceName(uint32_t id);
+
 struct TMenuLine {
     int Number = 0;
     std::string Module;  // the module's title
@@ -184,6 +187,12 @@ public:
     void Login(const std::string& date, const std::string& orgCode);
     // The user the next logins are made as, with the user's rights.
     void SetUser(platform::rightskit::TUserInfo user) { loginUser_ = std::move(user); }
+    // The shell runs behind the browser console: where a message points a
+    // person to the next step, it names the page's navigation tree and its
+    // 按标题打开 box instead of the shell's commands.
+    void SetInBrowser(bool inBrowser) { inBrowser_ = inBrowser; }
+    // Where to find what can be opened, in the words of the shell or the page.
+    std::string OpenableHint() const;
 
     // Runs one command line (blank lines and "#" comments do nothing).
     // Raises platform::EQELException when the command fails.
@@ -332,6 +341,7 @@ private:
     std::istringstream noInput_;  // what a user reads when no lines are left
     bool quit_ = false;
     bool interactive_ = false;  // a person at the terminal answers questions (Run)
+    bool inBrowser_ = false;    // behind the browser console (SetInBrowser)
     // The failure of the last action a frame command ran (empty: none); a
     // script must look at it with "expect" on its next line.
     std::string failedAction_;

@@ -15,6 +15,7 @@
 #include "platform/data/uicontext.h"
 #include "platform/billdesign/qalysrefbill.h"
 #include "platform/formkit.h"
+#include "platform/rightskit/menurights.h"
 #include "platform/screens/framemgr.h"
 #include "platform/sql/sqldb.h"
 
@@ -386,6 +387,14 @@ std::string ShowBill(platform::TBillReferenceFilterAtom& atom, const std::string
     if (!rowID.empty()) {
         atom.Data.RefKind = 1;
         atom.Data.BillIDs = {int32_t(ParseBillNumber(rowID, "行ID"))};
+    }
+    // A bill the menu opens asks the menu entry's right.
+    const auto format = atom.Data.FormatID ? platform::FindBillFormat(atom.Data.FormatID) : std::nullopt;
+    if (format || atom.Data.ModelClassID) {
+        const platform::ClassID model = platform::ResolveBillModelClass(format ? format->ModelID : 0,
+                                                                        format ? format->ModelClassID : 0, atom.Data.ModelClassID);
+        platform::rightskit::CheckMenuRightOf(
+            [model](const platform::TQELUINvgtInfoRec& e) { return e.ModelClassID != 0 && e.ModelClassID == model; });
     }
     platform::TQELClientBaseFrame* frame = nullptr;
     platform::RunUserStep([&] {

@@ -19,6 +19,7 @@
 #include "platform/data/uicontext.h"
 #include "platform/local/fixtureservice.h"
 #include "platform/remote/sqlcallinfo.h"
+#include "platform/rightskit/menurights.h"
 #include "platform/screens/basedataframes.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/menus.h"
@@ -138,8 +139,8 @@ std::string TK8Shell::InstallFixture(std::unique_ptr<platform::TFixtureService> 
         // voucher templates) gives way to a fixture of its identifier.
         if (BuiltInGivesWay(fixture->ServiceID())) {
             local_->Uninstall(fixture->ServiceID());
-            notice = fmt::format("夹具 {} 替换了内置的服务 {}。\n", std::filesystem::path(fixture->Source()).filename().string(),
-                                 platform::ServiceIDToStr(fixture->ServiceID()));
+            notice = fmt::format("夹具 {} 替换了内置的{}（{}）。\n", std::filesystem::path(fixture->Source()).filename().string(),
+                                 PlatformServiceName(fixture->ServiceID()), platform::ServiceIDToStr(fixture->ServiceID()));
         }
         fixture->Install();  // a built-in service of the same identifier refuses it
     } else {
@@ -364,6 +365,12 @@ void TK8Shell::DefineClientCommands() {
         RequireLogin();
         if (a.empty()) throw EQELException("用法：" + commands_["maintain"].Usage);
         const platform::TQELDBTableLabel* label = &LabelOfArg(a[0]);
+        const std::string caption = *label->Caption() ? label->Caption() : label->TableName();
+        // The list asks the rights of the menu entries that maintain the
+        // table (its base-data entry, or the module's screen of its caption).
+        platform::rightskit::CheckMenuRightOf([&](const platform::TQELUINvgtInfoRec& e) {
+            return uint32_t(e.FrameClassID) == label->TableID() || e.Caption == caption;
+        });
         platform::TBaseDataMaintainAtom atom;
         atom.Data.TableID = label->TableID();
         atom.Data.DetailFrameID = a.size() > 1 ? ParseID(a[1], "类标识") : 0;
@@ -376,7 +383,6 @@ void TK8Shell::DefineClientCommands() {
                 platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TFrmComplexSupply::K8ClassID, &atom);
         });
         current_ = nullptr;
-        const std::string caption = *label->Caption() ? label->Caption() : label->TableName();
         const auto after = platform::OpenForms();
         const bool opened = ModalWindowsShown() > 0 || std::any_of(after.begin(), after.end(), [&](platform::TForm* f) {
             return std::find(before.begin(), before.end(), f) == before.end();

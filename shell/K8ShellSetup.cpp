@@ -58,10 +58,19 @@ bool ShellServiceInstalled(const std::vector<std::unique_ptr<platform::TFixtureS
     return false;
 }
 
-std::string ShellServiceLine(const platform::TFixtureService& fixture) {
-    const std::string caption = platform::ServiceCaption(fixture.ServiceID());
-    return "服务 " + platform::ServiceIDToStr(fixture.ServiceID()) + (caption.empty() ? "" : " " + caption) +
-           " 由夹具 " + std::filesystem::path(fixture.Source()).filename().string() + " 回答" +
+// The service by the name a person knows: its own caption, else the
+// module whose setup file names the fixture; the identifier beside it.
+std::string ShellServiceLine(const platform::TFixtureService& fixture, const std::vector<const platform::TSetupFile*>& files) {
+    std::string name = platform::ServiceCaption(fixture.ServiceID());
+    if (name.empty()) name = PlatformServiceName(fixture.ServiceID());
+    std::error_code ec;
+    for (const auto* f : files)
+        for (const std::string& service : f->Services)
+            if (name.empty() && !f->Caption.empty() && std::filesystem::equivalent(service, fixture.Source(), ec))
+                name = "“" + f->Caption + "”的服务器";
+    const std::string id = platform::ServiceIDToStr(fixture.ServiceID());
+    return "服务 " + (name.empty() ? id + " " : name + "（" + id + "）") + "由夹具 " +
+           std::filesystem::path(fixture.Source()).filename().string() + " 回答" +
            (fixture.StandIn().empty() ? "" : "（" + fixture.StandIn() + "）") + "。\n";
 }
 
@@ -81,7 +90,7 @@ void TK8Shell::InstallSetUpServices() {
         int standing = 0;
         for (auto& fixture : ShellSetupServices(chosen)) {
             if (ShellServiceInstalled(fixtures_, *fixture)) continue;
-            const std::string line = ShellServiceLine(*fixture);
+            const std::string line = ShellServiceLine(*fixture, chosen);
             standIns_ += InstallFixture(std::move(fixture)) + line;
             ++standing;
         }
@@ -149,7 +158,7 @@ void TK8Shell::DefineSetupCommands() {
                                                       std::to_string(written) + " 行。\n"
                                                 : "数据库中已经装有 " + names + " 的全部安装内容，没有缺少的行。\n";
                for (auto& fixture : services) {
-                   const std::string line = ShellServiceLine(*fixture);
+                   const std::string line = ShellServiceLine(*fixture, chosen);
                    const bool installed = ShellServiceInstalled(fixtures_, *fixture);
                    if (!installed) text += InstallFixture(std::move(fixture));
                    if (!installed || !again) text += line;  // again: status lists those standing already

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "K8Shell.h"
+#include "cli/K8CliWords.h"
 #include "K8ShellPackages.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -94,6 +95,7 @@ std::string RightsText(const TUserInfo& u) {
 
 int UsersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"k8shell users：增加、停用、启用用户，重设密码，授予或收回权限"};
+    k8cli::Prepare(app, "k8shell users");
     std::string database = "k8.db";
     std::string packageFolder = DefaultPackageFolder();
     std::string asUser;
@@ -125,7 +127,10 @@ int UsersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e, out, err) == 0 ? 0 : 2;
+        return k8cli::Exit(app, e, out, err, "k8shell users", [](const std::vector<std::string>&) {
+            return std::string("子命令之后只写它的参数，如 k8shell users --user 管理员 add 张三 --role 会计；"
+                               "名称中有空格时加引号。");
+        });
     }
     if (database != ":memory:" && !platform::IsServerDatabase(database) && !std::filesystem::exists(database)) {
         err << "k8shell：数据库文件“" << database << "”不存在。\n";

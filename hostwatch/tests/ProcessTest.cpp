@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <thread>
@@ -37,6 +38,28 @@ bool LogHas(const TempDir& dir, const std::string& prefix) {
 }
 
 }  // namespace
+
+TEST(Process, EndsAndSignalsAreToldInTheSystemsWords) {
+    struct Case {
+        int status;
+        const char* text;
+    } cases[] = {
+        {3 << 8, "退出码 3"},
+        {SIGKILL, "信号 9（强制结束）"},
+        {SIGTERM, "信号 15（终止请求）"},
+        {SIGSEGV, "信号 11（非法访问内存）"},
+        {SIGABRT, "信号 6（异常中止）"},
+        {SIGRTMIN + 3, nullptr},  // no name of its own: the number alone
+    };
+    for (const auto& c : cases) {
+        const std::string text = WaitStatusText(c.status);
+        if (c.text) EXPECT_EQ(text, c.text);
+        else EXPECT_EQ(text, "信号 " + std::to_string(SIGRTMIN + 3));
+        // No abbreviation of the C library ("TERM", "KILL") in the words.
+        for (char ch : text) EXPECT_FALSE(ch >= 'A' && ch <= 'Z') << text;
+    }
+    EXPECT_EQ(SignalText(SIGINT), "信号 2（中断）");
+}
 
 TEST(Process, CreationErrorsCarryTheSystemsMessage) {
     try {

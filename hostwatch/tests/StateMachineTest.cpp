@@ -187,7 +187,7 @@ TEST_F(StateMachine, EachRestartTellsItsReason) {
              auto& p = system.Processes[a.GetProcessID()];
              p.Running = false;
              p.End = WaitStatusText(9);
-         }, 8000, "进程已结束，信号 9 (KILL)"},
+         }, 8000, "进程已结束，信号 9（强制结束）"},
         {"no window", [](TQELYVHostInfo&) {}, 8000, "进程在 8000 毫秒内没有建立值守窗口"},
         {"window but never working", [&](TQELYVHostInfo& a) { Report(a, 2, 777); }, 2001000,
          "进程在启动时限 2000000 毫秒内没有开始工作"},

@@ -37,7 +37,18 @@ constexpr int32_t kNoDeptNode = -1;
 constexpr const char* kBaseTable = "HR_EMPBASEINFO";
 constexpr const char* kDeptTable = "JC_BM";
 
-const char* const kOperators[] = {" =", " Like", " >", " <", " >=", " <="};
+// The operator list: what a person reads, and the SQL it puts in the condition.
+struct TEmpSelectOperator {
+    const char* Caption;
+    const char* Sql;
+};
+const TEmpSelectOperator kOperators[] = {
+    {" =", " ="}, {" 模糊查询", " Like"}, {" >", " >"}, {" <", " <"}, {" >=", " >="}, {" <=", " <="}};
+
+// The SQL operator of the list's item (the first when none is chosen).
+std::string OperatorSql(int index) {
+    return kOperators[index >= 0 && size_t(index) < std::size(kOperators) ? size_t(index) : 0].Sql;
+}
 
 constexpr const char* kStateSelectHead =
     "SELECT D2.StdName CorpName,e.EmpGuid,D1.StdName DeptName,e.EmpName EmpName, D1.Orgguid DeptGuid,EmpOrderInDept "
@@ -194,7 +205,7 @@ TK8HrEmpSelectFrame::TK8HrEmpSelectFrame()
     cbTable.Style = platform::csDropDownList;
     lvFields.SetCaption("可选择字段");
     lvFields.Columns = {{"字段", 120}, {"类型", 60}};
-    for (const char* op : kOperators) cbOperator.AddItem(op);
+    for (const auto& op : kOperators) cbOperator.AddItem(op.Caption);
     cbOperator.Style = platform::csDropDownList;
     cbOperator.SetItemIndex(0);
     lbConditions.SetCaption("条件列表");
@@ -273,7 +284,7 @@ TK8HrEmpSelectFrame::TK8HrEmpSelectFrame()
     cbOperator.OnChange = [this](TComponent&) {
         const int f = lvFields.ItemIndex();
         if (f < 0 || size_t(f) >= fields_.size()) return;
-        const std::string op = platform::Trim(cbOperator.Text());
+        const std::string op = platform::Trim(OperatorSql(cbOperator.ItemIndex()));
         const bool ordering = op != "=" && op != "Like";
         if (fields_[size_t(f)].Kind == esfLookup || (fields_[size_t(f)].Kind == esfText && ordering))
             cbOperator.SetItemIndex(0);
@@ -524,10 +535,10 @@ void TK8HrEmpSelectFrame::DoAddCondition() {
     std::string alias;
     if (IsBaseOrDept(table)) alias = table;
     else alias = " T" + std::to_string(tables_.size() + 1);
-    const std::string op = cbOperator.Text();
+    const std::string op = OperatorSql(cbOperator.ItemIndex());
     const std::string sql = EmpSelectConditionSql(platform::Trim(alias), field, op, value, lookup);
     if (!IsBaseOrDept(table)) tables_.push_back({label->TableID(), table, alias});
-    conditions_.push_back({sql, table, std::string(label->Caption()) + "." + field.Caption + op + " " + value});
+    conditions_.push_back({sql, table, std::string(label->Caption()) + "." + field.Caption + cbOperator.Text() + " " + value});
     lbConditions.AddItem(conditions_.back().Display);
 }
 

@@ -368,6 +368,7 @@ private:
 
 TWebConsole::TWebConsole(TK8Shell& shell, std::ostringstream& shellOutput, TConsoleLimits limits)
     : shell_(shell), shellOutput_(shellOutput), limits_(limits) {
+    shell_.SetInBrowser(true);
     std::lock_guard gil(screens_);
     users_ = std::make_unique<platform::rightskit::TUserStore>(platform::CurrentUIContext().Database().shared_from_this());
 }

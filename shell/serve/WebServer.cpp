@@ -9,6 +9,7 @@
 
 #include "K8Shell.h"
 #include "K8ShellPackages.h"
+#include "cli/K8CliWords.h"
 #include "Serve.h"
 #include "WebConsole.h"
 #include "WebHttp.h"
@@ -193,6 +194,7 @@ int CheckFrames(const std::string& packageFolder, std::ostream& out) {
 
 int ServeMain(int argc, char** argv) {
     CLI::App app{"k8shell serve：在浏览器中使用平台的各个界面"};
+    k8cli::Prepare(app, "k8shell serve");
     std::string database = "k8.db";
     std::string packageFolder = DefaultPackageFolder();
     std::string address = "127.0.0.1";
@@ -206,19 +208,22 @@ int ServeMain(int argc, char** argv) {
     bool checkFrames = false;
     app.add_option("-d,--database", database, "数据库文件，或数据库服务器 postgresql://用户@主机:端口/库名")->capture_default_str();
     app.add_option("--packages", packageFolder, "程序包所在目录")->capture_default_str();
-    app.add_option("--sql-type", sqlType, "SQL 类型：1 Oracle，2 SQL Server")->check(CLI::IsMember({1, 2}));
+    app.add_option("--sql-type", sqlType, "SQL 类型：1 Oracle，2 SQL Server")->check(k8cli::OneOf({1, 2}));
     app.add_option("--set", settings, "安装设置 名称=值（可重复）");
     app.add_option("--address", address, "监听地址（缺省只接受本机访问）")->capture_default_str();
-    app.add_option("--port", port, "端口（0：任选一个空闲端口）")->capture_default_str()->check(CLI::Range(0, 65535));
-    app.add_option("--idle-minutes", idleMinutes, "会话空闲多少分钟后结束")->capture_default_str()->check(CLI::Range(1, 24 * 60));
-    app.add_option("--max-upload-mb", maxUploadMB, "上传文件的大小上限（MB）")->capture_default_str()->check(CLI::Range(1, 1024));
-    app.add_option("--max-sessions", maxSessions, "同时登录的会话上限")->capture_default_str()->check(CLI::Range(1, 10000));
-    app.add_option("--max-user-sessions", maxPerUser, "每个用户同时登录的会话上限")->capture_default_str()->check(CLI::Range(1, 1000));
+    app.add_option("--port", port, "端口（0：任选一个空闲端口）")->capture_default_str()->check(k8cli::Range(0, 65535));
+    app.add_option("--idle-minutes", idleMinutes, "会话空闲多少分钟后结束")->capture_default_str()->check(k8cli::Range(1, 24 * 60));
+    app.add_option("--max-upload-mb", maxUploadMB, "上传文件的大小上限（MB）")->capture_default_str()->check(k8cli::Range(1, 1024));
+    app.add_option("--max-sessions", maxSessions, "同时登录的会话上限")->capture_default_str()->check(k8cli::Range(1, 10000));
+    app.add_option("--max-user-sessions", maxPerUser, "每个用户同时登录的会话上限")->capture_default_str()->check(k8cli::Range(1, 1000));
     app.add_flag("--check-frames", checkFrames, "在新建的内存库上执行 setup all 后逐个打开并显示所有注册的框架，然后退出");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 2;
+        return k8cli::Exit(app, e, std::cout, std::cerr, "k8shell serve", [](const std::vector<std::string>&) {
+            return std::string("k8shell serve 只接受选项，如 k8shell serve -d k8.db --port 8270；"
+                               "主控台的命令在浏览器中执行，或用 k8shell -c。");
+        });
     }
     if (checkFrames) return CheckFrames(packageFolder, std::cout);
 

@@ -10,6 +10,7 @@
 #include "K8Shell.h"
 #include "K8ShellPackages.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/remote/service.h"
 #include "platform/rightskit/authcert.h"
@@ -59,7 +60,8 @@ TEST_F(ShellSetupServices, SetupInstallsTheNamedFixtureOnceAndTellsWhichServiceI
         shell.Execute("setup all");
         const std::string text = out.str();
         EXPECT_NE(text.find("已安装 demo、demo2：0 行\n"), std::string::npos) << text;
-        EXPECT_NE(text.find("服务 0x7FEE2310 由夹具 demo.service.json 回答（演示服务器）。"), std::string::npos) << text;
+        // The service by its module's name, the identifier beside it.
+        EXPECT_NE(text.find("服务 “演示”的服务器（0x7FEE2310）由夹具 demo.service.json 回答（演示服务器）。"), std::string::npos) << text;
         EXPECT_EQ(text.find("替换"), std::string::npos) << text;  // named twice, installed once
         EXPECT_NE(platform::FindService(kDemoService), nullptr);
         auto& store = platform::CurrentUIContext().GetAppOptInfoProvider();
@@ -79,6 +81,32 @@ TEST_F(ShellSetupServices, SetupInstallsTheNamedFixtureOnceAndTellsWhichServiceI
         EXPECT_NE(platform::FindService(kDemoService), nullptr);
     }
     EXPECT_EQ(platform::FindService(kDemoService), nullptr);
+}
+
+// status names every service node as a person knows it: the platform's own
+// services and the modules' alike, with the identifier beside the name.
+TEST_F(ShellSetupServices, StatusNamesEveryServiceNode) {
+    std::ostringstream out;
+    TK8Shell shell(out);
+    shell.SetPackages(folder.Packages());
+    shell.OpenDatabase(":memory:");
+    shell.Login("2026-03-31", "");
+    out.str("");
+    shell.Execute("status");
+    const std::string text = out.str();
+    const size_t from = text.find("服务节点：");
+    ASSERT_NE(from, std::string::npos) << text;
+    std::istringstream lines(text.substr(from));
+    std::string line;
+    int nodes = 0;
+    while (std::getline(lines, line) && line.rfind("模块上下文", 0) != 0 && line.rfind("服务器替身", 0) != 0) {
+        if (line.rfind("0x", 0) != 0) continue;
+        ++nodes;
+        const std::string name = platform::Trim(line.substr(line.find(' ')));
+        EXPECT_FALSE(name.empty() || name.find("未登记") != std::string::npos) << line;
+    }
+    EXPECT_GT(nodes, 0) << text;
+    EXPECT_NE(text.find("0x11510016  单据服务"), std::string::npos) << text;
 }
 
 TEST_F(ShellSetupServices, OpeningADatabaseWhereTheModuleWasSetUpInstallsItsFixtureAgain) {
@@ -102,7 +130,7 @@ TEST_F(ShellSetupServices, OpeningADatabaseWhereTheModuleWasSetUpInstallsItsFixt
     EXPECT_NE(platform::FindService(kDemoService), nullptr);
     out.str("");
     again.Execute("status");
-    EXPECT_NE(out.str().find("服务器替身：\n服务 0x7FEE2310 由夹具 demo.service.json 回答"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("服务器替身：\n服务 “演示”的服务器（0x7FEE2310）由夹具 demo.service.json 回答"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().substr(out.str().find("服务器替身：")).find(folder.dir.path.string()), std::string::npos)
         << out.str();
 

@@ -98,7 +98,7 @@ TEST(EmpSelect, TwoConditionsOnOneBillTableGetTwoAliases) {
         dlg.SetValue("cbValue", "甲公司");
         dlg.Execute("添加");
         dlg.Select("lvFields", "工作部门");
-        dlg.Select("cbOperator", " Like");
+        dlg.Select("cbOperator", " 模糊查询");
         dlg.SetValue("cbValue", "财务");
         dlg.Execute("添加");
         EXPECT_EQ(dlg.ComposeSql(),
@@ -110,6 +110,9 @@ TEST(EmpSelect, TwoConditionsOnOneBillTableGetTwoAliases) {
                       std::string(kDept0101) + "') ORDER BY Hr_EmpBaseInfo.EmpName ");
         EXPECT_EQ(dlg.lbConditions.Items.size(), 2u);
         EXPECT_EQ(dlg.lbConditions.Items[0].Text, "工作经历.工作单位 = 甲公司");
+        // The list reads the system's words; the condition keeps its SQL.
+        EXPECT_EQ(dlg.lbConditions.Items[1].Text, "工作经历.工作部门 模糊查询 财务");
+        for (const auto& item : dlg.cbOperator.ItemList()) EXPECT_EQ(item.Text.find("Like"), std::string::npos) << item.Text;
         dlg.Execute("查询");
         EXPECT_EQ(SelectFixture::Names(dlg.gvCandidates), (std::vector<std::string>{"张三"}));
         // While a condition still uses the table its entries stay; the last one's deletion drops them.

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <charconv>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/data/uicontext.h"
+#include "platform/rightskit/menurights.h"
 #include "platform/screens/frames.h"
 
 namespace platform::rightskit {
@@ -210,6 +213,27 @@ std::string NameRefusedRight(const std::string& text) {
     if (!t_rightsStep.Doing.empty())
         return text + "（缺少“" + t_rightsStep.Doing + "”的权限，编号 " + std::to_string(right) + "）";
     return text + "（缺少权限，编号 " + std::to_string(right) + "）";
+}
+
+void CheckMenuRight(int64_t right, const std::string& caption) {
+    TK8UIContext* ctx = FindCurrentUIContext();
+    if (right == 0 || !ctx || !ctx->IsLoggedIn() || ctx->HasResourceRight(right)) return;
+    const std::string name = RightName(right);
+    const std::string named = name.empty() ? "（编号 " + std::to_string(right) + "）" : "“" + name + "”";
+    throw EQELException("没有权限" + named + "，不能打开" + (name == caption || caption.empty() ? "" : "“" + caption + "”") +
+                        "；请系统管理员授予这项权限。");
+}
+
+void CheckMenuRightOf(const std::function<bool(const TQELUINvgtInfoRec&)>& opens) {
+    TK8UIContext* ctx = FindCurrentUIContext();
+    if (!ctx || !ctx->IsLoggedIn()) return;
+    std::optional<TQELUINvgtInfoRec> refused;
+    for (const auto& entry : CollectNavigation()) {
+        if (!opens(entry.Info)) continue;
+        if (entry.Info.RightID == 0 || ctx->HasResourceRight(entry.Info.RightID)) return;
+        if (!refused) refused = entry.Info;
+    }
+    if (refused) CheckMenuRight(refused->RightID, refused->Caption);
 }
 
 }  // namespace platform::rightskit

@@ -7,6 +7,7 @@
 
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
+#include "platform/rightskit/menurights.h"
 #include "platform/rightskit/rightnames.h"
 #include "platform/screens/datamodule.h"
 #include "platform/screens/frames.h"
@@ -97,14 +98,7 @@ std::vector<TQELUINvgtRegFilterAtom::Entry> CollectNavigation() {
 bool NavigateTo(const TQELUINvgtRegFilterAtom::Entry& entry) {
     // An entry guarded by a right opens only for a person who has it; the
     // refusal names the right.
-    if (TK8UIContext* ctx = FindCurrentUIContext();
-        entry.Info.RightID != 0 && ctx && ctx->IsLoggedIn() && !ctx->HasResourceRight(entry.Info.RightID)) {
-        const std::string& caption = entry.Info.Caption;
-        const std::string name = rightskit::RightName(entry.Info.RightID);
-        const std::string right = name.empty() ? "（编号 " + std::to_string(entry.Info.RightID) + "）" : "“" + name + "”";
-        throw EQELException("没有权限" + right + "，不能打开" + (name == caption ? "" : "“" + caption + "”") +
-                            "；请系统管理员授予这项权限。");
-    }
+    rightskit::CheckMenuRight(entry.Info.RightID, entry.Info.Caption);
     if (entry.NvgtType == kBaseDataMenuEntry) {
         TBaseDataMaintainAtom maintain;
         maintain.Data.TableID = uint32_t(entry.Info.FrameClassID);

@@ -69,9 +69,27 @@ function showError(text) {
   e.hidden = !text;
 }
 
+// Nothing of a session outlives it on the page: the next login, maybe
+// another person's, starts with an empty box, no windows and no messages.
+function clearPage() {
+  $('openText').value = '';
+  showError('');
+  for (const id of ['notice', 'downloads']) { $(id).textContent = ''; $(id).hidden = true; }
+  for (const id of ['modal', 'dialog']) $(id).hidden = true;
+  for (const id of ['tabs', 'menu', 'modalBody', 'dialogText', 'dialogInput', 'dialogButtons', 'loginInfo']) $(id).textContent = '';
+  $('window').innerHTML = '<p class="k8-empty">从左侧导航打开一个界面。</p>';
+  K8.state = null;
+  K8.scroll = {};
+  K8.dialogId = 0;
+  K8.unsaved = [];
+  clearTimeout(K8.idleTimer);
+  sessionStorage.removeItem('k8login');
+}
+
 function endLocal(message) {
   K8.token = '';
   sessionStorage.removeItem('k8token');
+  clearPage();
   $('main').hidden = true;
   $('login').hidden = false;
   const le = $('loginError');

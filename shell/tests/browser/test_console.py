@@ -132,8 +132,11 @@ class Browser:
             time.sleep(0.05)
         raise AssertionError('the console stayed busy')
 
-    def login(self, user='admin', password=ADMIN_PASSWORD, date='2025-03-01'):
-        self.d.get('http://127.0.0.1:%d/' % PORT)
+    def login(self, user='admin', password=ADMIN_PASSWORD, date='2025-03-01', reload=True):
+        # Without reload: on the page as the last logout left it.
+        if reload:
+            self.d.get('http://127.0.0.1:%d/' % PORT)
+        self.d.find_element(By.ID, 'loginUser').clear()
         self.d.find_element(By.ID, 'loginUser').send_keys(user)
         self.d.find_element(By.ID, 'loginPassword').send_keys(password)
         self.d.execute_script("document.getElementById('loginDate').value = arguments[0]", date)
@@ -374,6 +377,30 @@ class ConsoleInBrowser(unittest.TestCase):
         self.assertEqual(box['text'], '格式不对!')
         b.press('确定')
         self.assertIsNone(b.dialog())
+
+    def test_7_not_found_points_to_the_page_and_a_new_login_starts_clean(self):
+        b = self.b
+        b.open_caption('没有这个标题')
+        # The page's own ways, not the shell's commands.
+        self.assertIn('按标题打开', b.error())
+        self.assertIn('导航树', b.error())
+        for word in ('menu ', 'classes', 'billmodels'):
+            self.assertNotIn(word, b.error())
+        b.open_caption('基本支出预算')
+        b.d.find_element(By.ID, 'openText').send_keys('上一位的文字')
+        b.d.find_element(By.ID, 'logoutButton').click()
+        time.sleep(0.2)
+        b.idle()
+        b.login('li', LI_PASSWORD, '2025-06-30', reload=False)
+        # Nothing of the last person's session is on the page.
+        self.assertEqual(b.d.find_element(By.ID, 'openText').get_attribute('value'), '')
+        self.assertEqual(b.error(), '')
+        self.assertEqual(b.tabs(), [])
+        self.assertIn('li', b.d.find_element(By.ID, 'loginInfo').text)
+        b.d.find_element(By.ID, 'logoutButton').click()
+        time.sleep(0.2)
+        b.idle()
+        b.login(reload=False)
 
 
 class TwoPeopleInTwoBrowsers(unittest.TestCase):
