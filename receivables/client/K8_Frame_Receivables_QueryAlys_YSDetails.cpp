@@ -1,5 +1,7 @@
 #include "K8_Frame_Receivables_QueryAlys_YSDetails.h"
 
+#include "K8_Util_Receivables_Interface.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -218,6 +220,8 @@ void TFrmYSDetailsQuery::QueryRefBill() {
     ref.Sender = this;
     ref.Data.BillIDs = {int32_t(id)};
     ref.Data.BillFlag = billFlag;
+    // The bill designer opens the row's bill with the model of its kind.
+    ref.Data.ModelClassID = BillModelIDOfBillType(billKind);
     ref.Data.RefKind = 2;
     DoFilterObject(ref, 0);
 }
