@@ -220,8 +220,11 @@ void TFrmYSDetailsQuery::QueryRefBill() {
     ref.Sender = this;
     ref.Data.BillIDs = {int32_t(id)};
     ref.Data.BillFlag = billFlag;
-    // The bill designer opens the row's bill with the model of its kind.
+    // The bill designer opens the row's bill with the model of its kind; the
+    // opening bills have models of their own.
     ref.Data.ModelClassID = BillModelIDOfBillType(billKind);
+    if (Atom().Data.IsInitBill && billKind == rj::rbtReceivables) ref.Data.ModelClassID = cls_ReceInitAffirmModel;
+    if (Atom().Data.IsInitBill && billKind == rj::rbtGathering) ref.Data.ModelClassID = cls_ReceInitGatheringModel;
     ref.Data.RefKind = 2;
     DoFilterObject(ref, 0);
 }
