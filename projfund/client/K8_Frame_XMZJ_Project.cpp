@@ -6,6 +6,7 @@
 
 #include "K8_Const_XMZJ.h"
 #include "K8_Frame_XMZJ_MasterData.h"
+#include "K8_TBLB_XMZJ.h"
 #include "K8_Util_XMZJ_Filter.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -421,7 +422,29 @@ bool TFrmJJXMSet::SaveData() {
         K8MsgHint(fmt::format("本级基建项目已存在代码为{}的记录！", code));
         return false;
     }
+    KeepOwningUnit(*CurrentItem());
     return TFrmDetailsFormBase::SaveData(request);
+}
+
+// A project belongs to a unit. Without one chosen the login unit owns it, and
+// its unit code begins with the owning unit's code: the bills' project
+// lookups offer a unit exactly the projects whose unit code begins with its
+// own, so a project without one could never be picked on a bill.
+void TFrmJJXMSet::KeepOwningUnit(TK8CacheItem& row) {
+    TQELPrmtrObjFld org = row.FindFieldByColumnID(projfund_jobs::prj_OrgID);
+    if (!org.Item()) return;
+    if (org.IsNull() || org.AsInteger() < 1) {
+        const int32_t login = GetK8Context().GetOrgRwID();
+        if (login < 1) return;
+        org.SetAsInteger(login);
+    }
+    TK8CacheItem* unit = GetK8Context().LookUpBaseData(tbl_OrgUnit, 1, Variant(org.AsInteger()));
+    TQELPrmtrObjFld unitCode = row.FindFieldByColumnID(projfund_jobs::prj_UnitCode);
+    if (!unit || !unitCode.Item()) return;
+    const std::string owner = Trim(unit->FieldByName("StdCode").AsString());
+    const std::string current = unitCode.IsNull() ? std::string() : Trim(unitCode.AsString());
+    if (owner.empty() || current.rfind(owner, 0) == 0) return;
+    unitCode.SetAsString(owner);
 }
 
 void TFrmJJXMSet::Action_AcsrisExecute() {

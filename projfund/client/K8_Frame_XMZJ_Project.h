@@ -60,6 +60,8 @@ public:
     bool CheckDataValid() override;
     using TFrmDetailsFormBase::SaveData;
     bool SaveData() override;
+    // The unit owning the project and its unit code, the login unit's when none is chosen.
+    void KeepOwningUnit(platform::TK8CacheItem& row);
     int GetFrameHeight() const override;
 
     // The industry box of an attribute tab (nullptr when the tab has none).

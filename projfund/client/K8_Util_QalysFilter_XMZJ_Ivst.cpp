@@ -463,7 +463,8 @@ std::string TQalysProjInfos::BuildSQL() {
                        " ProjBase.TotalGS, ProjBase.TotalYS,\r\n"
                        " RcvMonth.RcvMoney RcvMonth, RcvYear.RcvMoney RcvYear, RcvAll.RcvMoney TotalRcv,\r\n"
                        " PayMonth.PayMoney PayMonth, PayYear.PayMoney PayYear, PayAll.PayMoney TotalPay,\r\n"
-                       " RcvAll.RcvMoney-PayAll.PayMoney TotalYE\r\n"
+                       // A project with receipts and no payments (or the other way) has a balance too.
+                       " isnull(RcvAll.RcvMoney,0)-isnull(PayAll.PayMoney,0) TotalYE\r\n"
                        "  from\r\n"
                        " (\r\n"
                        " \tselect P.OrgID, P.Level, P.StdCode, P.StdName, sum(isnull(A.TotalGS,0)) TotalGS, "

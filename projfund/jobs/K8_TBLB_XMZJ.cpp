@@ -151,6 +151,9 @@ constexpr TQELColumnLabelData kPlanHeadColumns[] = {
     {"yss", "预算数", "0", "", 0, 0, 0, bh_YSS, 0, 2, 0, dtFloat, 0x10, {}},
 };
 
+// The money sources (JC_FinacSrc), labelled with the bills' tables.
+constexpr uint32_t kFinacSrcTable = 70412;
+
 constexpr TQELTableLabelData kPlanItemTable = {"JJ_ProjPlan_I", "项目概算明细", tbl_JJ_ProjPlan_I, 0, 0,
                                                XMZJRowClassOf(2), 0, platform::tkBill, 4, 0};
 constexpr TQELColumnLabelData kPlanItemColumns[] = {
@@ -161,9 +164,11 @@ constexpr TQELColumnLabelData kPlanItemColumns[] = {
     {"IProjectName", "项目名称", "''", "", tbl_JC_Project, prj_StdName, 0, bi_IProjectName, 200, 0, 1, dtString, 0x30, {}},
     {"Money", "金额", "0", "", 0, 0, 0, bi_Money, 0, 2, 0, dtFloat, 0x10, {}},
     {"PPModeCode", "方式", "157", "", 0, 0, 0, bi_PPModeCode, 0, 0, 0, dtInteger, 0x10, {}},
-    {"Remark", "备注", "''", "", 0, 0, 0, bi_Remark, 200, 0, 0, dtString, 0x10, {}},    {"SrcID", "资金来源ID", "0", "", 0, 0, 0, bi_SrcID, 0, 0, 0, dtInteger, 0x11, {}},
-    {"SrcCode", "资金来源编码", "''", "", 0, 0, 0, bi_SrcCode, 60, 0, 0, dtString, 0x10, {}},
-    {"SrcName", "资金来源", "''", "", 0, 0, 0, bi_SrcName, 200, 0, 0, dtString, 0x10, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, bi_Remark, 200, 0, 0, dtString, 0x10, {}},
+    // The money source of the row, looked up in 资金来源 by its code.
+    {"SrcID", "资金来源ID", "0", "", kFinacSrcTable, 1, 0, bi_SrcID, 0, 0, 2, dtInteger, 0x11, {}},
+    {"SrcCode", "资金来源编码", "''", "", kFinacSrcTable, 6, 0, bi_SrcCode, 60, 0, 2, dtString, 0x30, {}},
+    {"SrcName", "资金来源", "''", "", kFinacSrcTable, 8, 0, bi_SrcName, 200, 0, 2, dtString, 0x30, {}},
     {"MoneySrcID", "项目内容ID", "0", "", 0, 0, 0, 41, 0, 0, 0, dtInteger, 0x11, {}},
 };
 

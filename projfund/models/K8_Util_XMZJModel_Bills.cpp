@@ -45,19 +45,6 @@ bool DetailsUnlessEditionA(const TXMZJBusinessModel& m) {
     return !const_cast<TXMZJBusinessModel&>(m).GetK8Context().GetAppFlag(projfund_jobs::AppVer_XMZJA);
 }
 
-// The detail amounts with rows of mode 159 negative, into the head total.
-void CountTotalMoneyOf(TXMZJBusinessModel& m, const char* mode) {
-    if (!m.HasDetail() || m.BillDataObj().DetailCount() == 0) return;
-    platform::Currency total;
-    for (int i = 0; i < m.BillDataObj().DetailCount(); ++i) {
-        platform::TK8CacheItem& row = m.BillDataObj().DetailItem(i);
-        const platform::Currency money = platform::MoneyOf(row.FieldByName("Money").AsFloat());
-        total += row.FieldByName(mode).AsInteger() == kModeReducing ? -money : money;
-    }
-    XMZJHead(m, "TotalMoney").SetAsFloat(total.ToDouble());
-    m.RefreshDataObj(m.GetMasterCtrlColumnSets().TableID());
-}
-
 // The mode 157 "正常" in the row (its name where the row shows one).
 void SetNormalMode(platform::TK8CacheItem& row, const char* mode, const char* name) {
     row.FieldByName(mode).SetAsInteger(kModeNormal);
@@ -112,7 +99,7 @@ void TXMZJProjPlanModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlCo
     DetailModeDefault(*this, cs, "PPModeCode", "PPModeName");
 }
 
-void TXMZJProjPlanModel::CountTotalMoney() { CountTotalMoneyOf(*this, "PPModeCode"); }
+void TXMZJProjPlanModel::CountTotalMoney() { XMZJCountTotalMoney(*this, "PPModeCode"); }
 
 template <class Self>
 bool TXMZJBudgetKind<Self>::MustCheckDtl() const { return DetailsUnlessEditionA(*this); }
@@ -142,7 +129,7 @@ void TXMZJBudgetKind<Self>::CCSValueChangeEvent(uint32_t table, platform::TK8Ctr
 }
 
 template <class Self>
-void TXMZJBudgetKind<Self>::CountTotalMoney() { CountTotalMoneyOf(*this, "BudgetMode"); }
+void TXMZJBudgetKind<Self>::CountTotalMoney() { XMZJCountTotalMoney(*this, "BudgetMode"); }
 
 template <class Self>
 bool TXMZJBudgetKind<Self>::CheckOverGS() { return BudgetCheckOverGS(*this); }

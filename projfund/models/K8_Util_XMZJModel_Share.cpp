@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/datetime.h"
+#include "platform/core/money.h"
 #include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
@@ -117,6 +118,21 @@ bool XMZJLimitRefused(TXMZJBusinessModel& model, int32_t project, double amount,
     if (!model.CheckMoneyOver(project, amount, kind, allowOver, year)) return false;
     platform::K8MsgHint(message);
     return !allowOver;
+}
+
+// The detail amounts with rows of mode 159 ("减少") negative, into the head
+// total; a bill without detail rows keeps its head total.
+void XMZJCountTotalMoney(TXMZJBusinessModel& m, const char* mode) {
+    if (!m.HasDetail() || m.BillDataObj().DetailCount() == 0) return;
+    constexpr int32_t reducing = 159;
+    platform::Currency total;
+    for (int i = 0; i < m.BillDataObj().DetailCount(); ++i) {
+        platform::TK8CacheItem& row = m.BillDataObj().DetailItem(i);
+        const platform::Currency money = platform::MoneyOf(row.FieldByName("Money").AsFloat());
+        total += row.FieldByName(mode).AsInteger() == reducing ? -money : money;
+    }
+    XMZJHead(m, "TotalMoney").SetAsFloat(total.ToDouble());
+    m.RefreshDataObj(m.GetMasterCtrlColumnSets().TableID());
 }
 
 }  // namespace projfund_models

@@ -140,6 +140,10 @@ platform::IQELRecordSet XMZJTryOpenRow(TXMZJBusinessModel& model, const std::str
 bool XMZJLimitRefused(TXMZJBusinessModel& model, int32_t project, double amount, projfund_jobs::TMoneyCtrlType kind,
                       int32_t year, const std::string& message);
 
+// The head's TotalMoney := the detail rows' Money, rows whose mode column is
+// 159 negative; a bill without detail rows keeps its head total.
+void XMZJCountTotalMoney(TXMZJBusinessModel& model, const char* mode);
+
 // Field access of the head row by name (raises when the head lacks the column).
 platform::TQELPrmtrObjFld XMZJHead(TXMZJBusinessModel& model, std::string_view name);
 

@@ -159,6 +159,12 @@ void TK8XMZJTotalInvestModel::TotalInvestToDetail() {
     RefreshDataObj(GetDetailCtrlColumnSets().TableID());
 }
 
+bool TK8XMZJTotalInvestModel::BeforeSave() {
+    const bool ok = TXMZJUVMember::BeforeSave();
+    XMZJCountTotalMoney(*this, "PPModeCode");
+    return ok;
+}
+
 bool TK8XMZJTotalInvestModel::CanUnVlidtd() {
     const double used = XMZJOpenValue(*this, fmt::format(
         " select count(*)\r\n from JJ_ProjIvstPlan_H H\r\n inner join JJ_ProjIvstPlan_I I on I.MstrID = H.RwID\r\n inner "

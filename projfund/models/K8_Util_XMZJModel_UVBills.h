@@ -64,6 +64,8 @@ public:
     void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
                               platform::TBaseDataVisualAtom& atom) override;
     void TotalInvestToDetail();
+    // The head's total follows the amounts of the source rows, typed or filled.
+    bool BeforeSave() override;
     // Refused once investment plans use the bill's sources.
     bool CanUnVlidtd() override;
     void AfterVlidtd() override;

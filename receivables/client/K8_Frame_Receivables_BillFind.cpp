@@ -1,5 +1,6 @@
 #include "K8_Frame_Receivables_BillFind.h"
 
+#include "K8_Util_Receivables_Interface.h"
 #include "K8_Util_Receivables_Organize.h"
 #include "platform/billdesign/billdata.h"
 #include "platform/billdesign/billview.h"
@@ -53,6 +54,7 @@ void TFrmReceivablesBillFind::QueryRefBill() {
     ref.Sender = this;
     ref.Data.BillIDs = {int32_t(id)};
     ref.Data.BillFlag = kNoteBillFlag;
+    ref.Data.ModelClassID = cls_ReceNoteModel;
     ref.Data.RefKind = 2;
     DoFilterObject(ref, 0);
 }

@@ -1,5 +1,7 @@
 #include "K8_Frame_Receivables_QueryAlys_YSDetails.h"
 
+#include "K8_Util_Receivables_Interface.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -218,6 +220,11 @@ void TFrmYSDetailsQuery::QueryRefBill() {
     ref.Sender = this;
     ref.Data.BillIDs = {int32_t(id)};
     ref.Data.BillFlag = billFlag;
+    // The bill designer opens the row's bill with the model of its kind; the
+    // opening bills have models of their own.
+    ref.Data.ModelClassID = BillModelIDOfBillType(billKind);
+    if (Atom().Data.IsInitBill && billKind == rj::rbtReceivables) ref.Data.ModelClassID = cls_ReceInitAffirmModel;
+    if (Atom().Data.IsInitBill && billKind == rj::rbtGathering) ref.Data.ModelClassID = cls_ReceInitGatheringModel;
     ref.Data.RefKind = 2;
     DoFilterObject(ref, 0);
 }

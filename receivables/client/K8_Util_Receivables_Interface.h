@@ -31,6 +31,7 @@ inline constexpr uint32_t cls_ReceGatheringModel = 0x1183003a;
 inline constexpr uint32_t cls_ReceRefundmentModel = 0x1183003c;
 inline constexpr uint32_t cls_ReceNoteModel = 0x1183003d;
 inline constexpr uint32_t cls_ReceInitAffirmModel = 0x1183003e;
+inline constexpr uint32_t cls_ReceInitGatheringModel = 0x11830040;
 
 // The bill model of a bill type: 36, 37, 39 and 41; 0 for any other.
 uint32_t BillModelIDOfBillType(TRCVBillType billType);

@@ -122,6 +122,39 @@ TEST(ProjectSet, DuplicateCodeRefusedOwnCodePassesAndAQuoteMatchesOnlyItself) {
     EXPECT_EQ(s.f.Count("select count(*) from JC_Project where StdCode = 'X'' or ''1''=''1'"), 1);
 }
 
+// A project belongs to a unit: saved without one, the login unit owns it and
+// its unit code is that unit's; a project of another unit keeps that unit
+// and takes its code; a unit code under the owner's code stays as typed.
+TEST(ProjectSet, ASavedProjectBelongsToItsUnitAndCarriesItsCode) {
+    struct Case {
+        const char* code;
+        int org;               // the unit chosen before saving (0: none)
+        const char* unitCode;  // the unit code before saving
+        int savedOrg;
+        const char* savedUnitCode;
+    };
+    const Case cases[] = {
+        {"N1", 0, "", 1, "001"},
+        {"N2", 4, "", 4, "002"},
+        {"N3", 1, "00101", 1, "00101"},
+        {"N4", 1, "002", 1, "001"},
+    };
+    for (const Case& c : cases) {
+        TProjectScreen s;
+        auto& fresh = s.Row(0);
+        fresh.FieldByName("OrgID").SetAsInteger(c.org);
+        fresh.FieldByName("UnitCode").SetAsString(c.unitCode);
+        s.Open(fresh, [&](TFrmJJXMSet& d) {
+            d.SetValue("EdtCode", c.code);
+            d.SetValue("EdtName", "新项目");
+            d.Execute("保存");
+        });
+        const std::string where = std::string(" from JC_Project where StdCode = '") + c.code + "'";
+        EXPECT_EQ(s.f.Count("select OrgID" + where), c.savedOrg) << c.code;
+        EXPECT_EQ(s.f.Text("select UnitCode" + where), c.savedUnitCode) << c.code;
+    }
+}
+
 TEST(ProjectSet, IndustryRequiredAndBidControls) {
     TProjectScreen s;
     platform::TXmZjCtrlItem options(s.f.session.Context());

@@ -145,13 +145,14 @@ TEST_F(QalysIvstTest, ProjectFundsOverview) {
     EXPECT_NE(b->BuildSQL().find("where BillDate<='2026-01-31'\r\n"), std::string::npos);
     const std::vector<const char*> cols{"ProjCode", "TotalGS", "RcvMonth", "TotalRcv", "PayMonth", "TotalPay", "TotalYE"};
     EXPECT_EQ(Run(*b, cols, "ProjCode"),
-              (std::vector<std::string>{"01 600 80 80 50 50 30", "0105 100     ", "02 0     "}));
+              (std::vector<std::string>{"01 600 80 80 50 50 30", "0105 100     0", "02 0     0"}));
     b->Data.StrMonth = 3;
     b->Data.ProjCodes = "02";
     b->SetOrgID(1);
     EXPECT_TRUE(EndsWith(b->BuildSQL(), " where 1=1  and ProjBase.StdCode like '02%' and ProjBase.OrgID = 1"));
-    EXPECT_EQ(Run(*b, {"ProjCode", "PayMonth", "PayYear", "TotalPay"}, "ProjCode"),
-              std::vector<std::string>{"02 70 70 70"});
+    // Payments without receipts: the balance is what was paid, below zero.
+    EXPECT_EQ(Run(*b, {"ProjCode", "PayMonth", "PayYear", "TotalPay", "TotalYE"}, "ProjCode"),
+              std::vector<std::string>{"02 70 70 70 -70"});
 }
 
 }  // namespace test_QalysIvst

@@ -153,6 +153,36 @@ TEST(XMZJEdition, TotalInvestmentConfirmCarriesItsProjectAndIntegerColumns) {
     x.f.session.User().Verify();
 }
 
+// Source rows typed by hand: the saved head's total is their sum, a row of
+// mode 159 (减少) counting negative, also after a row is changed.
+TEST(XMZJEdition, TotalInvestmentHeadTotalFollowsItsRows) {
+    TXMZJBillFixture x;
+    auto base = platform::CreateBillModel(0x1260002D);
+    auto& m = dynamic_cast<TK8XMZJUVBaseModel&>(*base);
+    ASSERT_TRUE(m.AddBill());
+    auto& h = m.GetMasterCtrlColumnSets();
+    h.FieldByName("OrgID").SetAsInteger(1);
+    h.FieldByName("ProjectID").SetAsInteger(1);
+    auto& d = m.GetDetailCtrlColumnSets();
+    struct Row {
+        double money;
+        int mode;
+    };
+    for (const Row& r : {Row{5000000, 157}, Row{0.5, 157}, Row{1000.25, 159}}) {
+        ASSERT_TRUE(m.InsertItem(0, -1));
+        d.FieldByName("Money").SetAsFloat(r.money);
+        d.FieldByName("PPModeCode").SetAsInteger(r.mode);
+    }
+    ASSERT_TRUE(m.SaveBill());
+    const std::string id = std::to_string(h.FieldByName("RwID").AsInteger());
+    EXPECT_EQ(x.f.Text("select TotalMoney from JJ_ProjPlan_H where RwID = " + id), "4999000.25");
+    ASSERT_TRUE(m.FindBill(h.FieldByName("RwID").AsInteger()));
+    ASSERT_TRUE(m.ModBill());
+    m.BillDataObj().DetailItem(0).FieldByName("Money").SetAsFloat(6000000);
+    ASSERT_TRUE(m.SaveBill());
+    EXPECT_EQ(x.f.Text("select TotalMoney from JJ_ProjPlan_H where RwID = " + id), "5999000.25");
+}
+
 // The login unit 001 is offered its own projects and those below it; the
 // review bill any unit's project that takes part in reviews.
 TEST(XMZJEdition, ProjectsOffered) {
