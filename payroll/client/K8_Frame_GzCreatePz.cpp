@@ -363,8 +363,8 @@ void TGzCreatePzFrame::SaveTemplate() {
         return;
     }
     const int32_t* group = std::any_cast<int32_t>(&CmbGroup.SelectedObject());
-    templates_->Save(tempID, EdtName.Text(), group ? *group : 0, lines);
-    BuildTree(tempID);
+    // The saved template stays chosen, a new one too.
+    BuildTree(templates_->Save(tempID, EdtName.Text(), group ? *group : 0, lines));
 }
 
 void TGzCreatePzFrame::CancelEdit() {
