@@ -2195,9 +2195,11 @@ void TReportBuilder::DoCheck(std::vector<std::string>& list) {
     if (s.SelectType == rstDate) return;
     list.push_back(startSection() + "、现金流量表平衡检测");
 
-    const auto lastWithLine = [this](std::string_view line) {
+    // onlyTotals: the subtotal or net row of the line, not an item given
+    // the same line number.
+    const auto lastWithLine = [this](std::string_view line, bool onlyTotals = false) {
         for (int i = rows_.GetCount() - 1; i >= 0; --i)
-            if (platform::Trim(rows_.GetItems(i).LineNo) == line) return i;
+            if (platform::Trim(rows_.GetItems(i).LineNo) == line && (!onlyTotals || rows_.GetItems(i).ID < 0)) return i;
         return -1;
     };
     const auto firstWithLine = [this](std::string_view line) {
@@ -2211,7 +2213,8 @@ void TReportBuilder::DoCheck(std::vector<std::string>& list) {
         int MinorRow;
     };
     const TCheck checks[] = {
-        {"  (1)、经营活动产生的净流量净额", lastWithLine(GetTotalLineNo()[0]), lastWithLine(GetLineNo2MinorProfit()[1])},
+        {"  (1)、经营活动产生的净流量净额", lastWithLine(GetTotalLineNo()[0], true),
+         lastWithLine(GetLineNo2MinorProfit()[1])},
         {"  (2)、现金及现金等价物净增加额", firstWithLine(GetLineNo2MainTotal()[4]), rows_.GetCount() - 1},
     };
     for (int k = 0; k < 2; ++k) {

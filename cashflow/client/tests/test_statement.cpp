@@ -392,6 +392,19 @@ TEST(StatementCheck, UnbalancedStatementShowsBothValuesAndTheDifference) {
     EXPECT_EQ(tail, expected);
 }
 
+// An investing item numbered with the operating net's line (it shows under
+// the investing activity, after that net): the check compares the net.
+TEST(StatementCheck, TheOperatingNetIsCheckedNotAnItemOnItsLine) {
+    TStatementSession f;
+    f.Db().ExecScript("update JC_XJXM set ViewOrder = 21 where RwID = 122");
+    f.builder.BuildData(TStatementSession::Months(3, 3), nullptr);
+    std::vector<std::string> lines;
+    f.builder.DoCheck(lines);
+    const auto from = std::find(lines.begin(), lines.end(), "  (1)、经营活动产生的净流量净额");
+    ASSERT_GE(std::distance(from, lines.end()), 4) << "the check is missing";
+    EXPECT_EQ(*(from + 3), "        主表：120.00");
+}
+
 TEST(StatementCheck, DateStatementsEndAfterTheVoucherCounts) {
     TStatementSession f;
     f.builder.BuildData(TStatementSession::Days(1, 3), nullptr);
