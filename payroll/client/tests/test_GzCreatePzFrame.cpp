@@ -335,6 +335,32 @@ TEST(GzCreatePzFrame, DeletingATemplateAsksFirst) {
     platform::ActiveForm()->Close(true);
 }
 
+// 计算 takes the template into a change: 生成凭证 waits and says for what,
+// and 取消 or 保存 gives it back on the same screen.
+TEST(GzCreatePzFrame, AfterCalcTheVoucherWaitsForSaveOrCancelAndSaysSo) {
+    TPzScreenFixture f;
+    TGzCreatePzFrame& s = f.Open();
+    for (const char* back : {"取消", "保存"}) {
+        SCOPED_TRACE(back);
+        s.Execute("计算");
+        s.Act_CreatePz.Update();
+        EXPECT_FALSE(s.Act_CreatePz.Enabled());
+        EXPECT_EQ(s.Act_CreatePz.Hint(), "模板正在编辑：先“保存”或“取消”，再生成凭证");
+        s.Execute(back);
+        EXPECT_EQ(s.State(), FBrowse);
+        s.Act_CreatePz.Update();
+        EXPECT_TRUE(s.Act_CreatePz.Enabled());
+        EXPECT_EQ(s.Act_CreatePz.Hint(), "");
+        EXPECT_EQ(s.TvTemplates.Selected()->Text, "计提工资");
+    }
+    // The root chosen: which template to take.
+    s.Select("TvTemplates", "所有凭证");
+    s.Act_CreatePz.Update();
+    EXPECT_FALSE(s.Act_CreatePz.Enabled());
+    EXPECT_EQ(s.Act_CreatePz.Hint(), "先在“所有凭证”下选择一个凭证模板");
+    platform::ActiveForm()->Close(true);
+}
+
 TEST(GzCreatePzFrame, TheVoucherOfTheShownAmountsGoesToTheLedger) {
     TPzScreenFixture f;
     auto& db = *f.session.Database();
