@@ -2195,9 +2195,11 @@ void TReportBuilder::DoCheck(std::vector<std::string>& list) {
     if (s.SelectType == rstDate) return;
     list.push_back(startSection() + "、现金流量表平衡检测");
 
-    const auto lastWithLine = [this](std::string_view line) {
+    // onlyTotals: the subtotal or net row of the line, not an item given
+    // the same line number.
+    const auto lastWithLine = [this](std::string_view line, bool onlyTotals = false) {
         for (int i = rows_.GetCount() - 1; i >= 0; --i)
-            if (platform::Trim(rows_.GetItems(i).LineNo) == line) return i;
+            if (platform::Trim(rows_.GetItems(i).LineNo) == line && (!onlyTotals || rows_.GetItems(i).ID < 0)) return i;
         return -1;
     };
     const auto firstWithLine = [this](std::string_view line) {
@@ -2211,7 +2213,8 @@ void TReportBuilder::DoCheck(std::vector<std::string>& list) {
         int MinorRow;
     };
     const TCheck checks[] = {
-        {"  (1)、经营活动产生的净流量净额", lastWithLine(GetTotalLineNo()[0]), lastWithLine(GetLineNo2MinorProfit()[1])},
+        {"  (1)、经营活动产生的净流量净额", lastWithLine(GetTotalLineNo()[0], true),
+         lastWithLine(GetLineNo2MinorProfit()[1])},
         {"  (2)、现金及现金等价物净增加额", firstWithLine(GetLineNo2MainTotal()[4]), rows_.GetCount() - 1},
     };
     for (int k = 0; k < 2; ++k) {
@@ -2263,8 +2266,22 @@ double TReportCalculator::MoneyNumByLineNo(std::string_view lineNo, int column) 
     return row < 0 ? 0 : ValueAt(row, column);
 }
 
+int TReportCalculator::TotalIndexByLineNo(std::string_view lineNo) const {
+    // Subtotal and net rows carry a negative identifier; an item given the
+    // same line number keeps its own row and amount.
+    const TReportDataList& rows = builder_.GetDatas();
+    for (int i = 0; i < rows.GetCount(); ++i)
+        if (rows.GetItems(i).ID < 0 && platform::SameText(rows.GetItems(i).LineNo, lineNo)) return i;
+    return -1;
+}
+
+double TReportCalculator::TotalByLineNo(std::string_view lineNo, int column) {
+    const int row = TotalIndexByLineNo(lineNo);
+    return row < 0 ? 0 : ValueAt(row, column);
+}
+
 void TReportCalculator::CalcSectionSum(std::string_view totalLine) {
-    const int to = ItemIndexByLineNo(totalLine);
+    const int to = TotalIndexByLineNo(totalLine);
     if (to < 0) return;
     // Item rows carry the item's row identifier; titles 0 and totals a
     // negative one. The builder places an item under its activity and
@@ -2344,19 +2361,21 @@ void TReportCalculator::CalcMainTable() {
     for (size_t a = 0; a < 3; ++a) {
         CalcSectionSum(lines[5 * a + 1]);
         CalcSectionSum(lines[5 * a + 3]);
-        const int net = ItemIndexByLineNo(lines[5 * a + 4]);
+        const int net = TotalIndexByLineNo(lines[5 * a + 4]);
         if (net < 0) continue;
         for (int c = 0; c < n; ++c)
-            SetValueAt(net, c, (platform::MoneyOf(MoneyNumByLineNo(lines[5 * a + 1], c)) -
-                                platform::MoneyOf(MoneyNumByLineNo(lines[5 * a + 3], c)))
+            SetValueAt(net, c, (platform::MoneyOf(TotalByLineNo(lines[5 * a + 1], c)) -
+                                platform::MoneyOf(TotalByLineNo(lines[5 * a + 3], c)))
                                    .ToDouble());
     }
+    // The net increase: the three activities' nets and the exchange-rate item.
     const auto& total = GetLineNo2MainTotal();
     const int increase = ItemIndexByLineNo(total[4]);
     if (increase < 0) return;
     for (int c = 0; c < n; ++c) {
         platform::Currency sum;
-        for (size_t t = 0; t < 4; ++t) sum += platform::MoneyOf(MoneyNumByLineNo(total[t], c));
+        for (size_t t = 0; t < 3; ++t) sum += platform::MoneyOf(TotalByLineNo(total[t], c));
+        sum += platform::MoneyOf(MoneyNumByLineNo(total[3], c));
         SetValueAt(increase, c, sum.ToDouble());
     }
     if (!IsNewXJLLReport || increase + 2 >= builder_.GetDatas().GetCount()) return;

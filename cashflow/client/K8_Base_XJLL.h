@@ -910,6 +910,10 @@ public:
     void Calculate();
     int ItemIndexByLineNo(std::string_view lineNo) const;
     double MoneyNumByLineNo(std::string_view lineNo, int column);
+    // The subtotal or net row of that line number (-1 when none), and its
+    // value: an item placed on the same line is not it.
+    int TotalIndexByLineNo(std::string_view lineNo) const;
+    double TotalByLineNo(std::string_view lineNo, int column);
     void CalcOneSum(std::string_view fromLine, std::string_view toLine);
     // The sum of the item rows the statement shows under the subtotal (the
     // rows above it back to the previous title or subtotal) into it.

@@ -62,7 +62,10 @@ TK8_Report_Frame::TK8_Report_Frame() {
         ActionSave.SetVisible(s.SelectType == rstQuery || (s.SelectType == rstMonth && s.FromPeriod == s.ToPeriod));
     };
     ActionCalc.OnExecute = [this](platform::TComponent&) { Recalculate(); };
-    ActionCalc.OnUpdate = [this](platform::TComponent&) { ActionCalc.SetEnabled(modified_); };
+    ActionCalc.OnUpdate = [this](platform::TComponent&) {
+        ActionCalc.SetEnabled(modified_);
+        ActionCalc.SetHint(modified_ ? std::string() : CalcWaitsFor());
+    };
     ActionSource.OnExecute = [this](platform::TComponent&) { SwitchSource(); };
     ActionReport.OnExecute = [this](platform::TComponent&) {
         std::vector<std::string> lines;
@@ -277,6 +280,23 @@ void TK8_Report_Frame::SaveStatement() {
         if (!platform::K8MsgAsk(platform::Format("第%s期", {numeral}) + "报表数据曾经保存，是否覆盖？", false)) return;
     }
     if (!builder_->SaveReport()) platform::K8MsgHint("报表数据保存失败！");
+}
+
+// Why 计算 waits: it only totals values typed into the statement; the
+// amounts themselves come from the vouchers analysed into cash-flow items.
+std::string TK8_Report_Frame::CalcWaitsFor() const {
+    const TReportDataList& rows = builder_->GetDatas();
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const TReportData& row = rows.GetItems(i);
+        if (row.ID < 1) continue;
+        for (int c = 0; c < row.GetDataCount(); ++c) {
+            double value = 0;
+            if (platform::TryStrToFloat(platform::Trim(row.GetDatas(c)), value) && value != 0)
+                return "改动表中的金额后才能用它重算合计";
+        }
+    }
+    return "表中还没有金额：读取的凭证要先分析出现金流量项目，请在“自动生成”中选择“开始”；"
+           "改动表中的金额后再用“计算”重算合计";
 }
 
 void TK8_Report_Frame::Recalculate() {

@@ -76,6 +76,7 @@ private:
     void NewSelection(int tabMode);
     void SaveStatement();
     void Recalculate();
+    std::string CalcWaitsFor() const;
     void SwitchSource();
     void AfterSelectCell(int col, int row);
     void PrintStatement();

@@ -39,6 +39,8 @@ namespace {
 constexpr int kOrderElement = 5;  // ExtData element of the list's order column
 constexpr const char* kDefaultGridOrder = "t_r0.DeptGuid,t_r0.EmpOrderInDept";
 constexpr const char* kGridLayoutKey = "员工基本信息（所有人）_";
+constexpr int16_t kEmpNameColumn = 20;  // Hr_EmpBaseInfo.EmpName
+constexpr const char* kGridRowIDField = "InnerSightlessRowID";
 
 std::string NumberText(double value) { return fmt::format("{}", value); }
 
@@ -78,7 +80,8 @@ std::string EmpGridDefaultStatement(const platform::TQELDBTableLabel& head, int3
         return c ? std::string(c->Name()) : std::string();
     };
     std::string sql = "Select t_r0." + name(1) + " " + "InnerSightlessRowID";
-    for (int16_t id : {int16_t(6), int16_t(15)})
+    // The code and the date of a bill table, and the person's name.
+    for (int16_t id : {int16_t(6), int16_t(15), kEmpNameColumn})
         if (head.FindColumnLabel(id)) sql += ",t_r0." + name(id);
     sql += " From " + platform::TBillDsgnLiquidateSetting::GetLiquidateFormularPrefix() +
            std::to_string(head.TableID()) + platform::TBillDsgnLiquidateSetting::GetLiquidateFormularPostfix() +
@@ -751,7 +754,7 @@ bool TK8HrEmpInfoFrame::SelectBill(const std::string& statement) {
         auto rs = job.RecordSet();
         if (!rs) return true;
         int idField = rs->FindField("Rwid");
-        if (idField < 0) idField = rs->FindField("InnerSightlessRowID");
+        if (idField < 0) idField = rs->FindField(kGridRowIDField);
         rowIDs_.assign(size_t(rs->RecordCount()), 0);
         for (int r = 0; r < rs->RecordCount(); ++r)
             if (idField >= 0) rowIDs_[size_t(r)] = platform::sqlvalue::AsVariant(rs->Cell(r, idField), rs->FieldType(idField)).AsInteger();
@@ -776,23 +779,37 @@ void TK8HrEmpInfoFrame::FillData() {
     const auto& head = HeadLabel();
     const auto& items = viewAtom_.ViewSet.Items;
     const int count = gridRows_ ? gridRows_->RecordCount() : 0;
+    // The columns: the chosen ones; without a choice, the people's fields
+    // the default statement reads (all but the hidden row identifier).
+    std::vector<std::string> captions;
+    std::vector<int> fields;
+    if (items.Count() > 0) {
+        for (int c = 0; c < items.Count(); ++c) {
+            const auto& item = items.Items(c).Data;
+            const auto* column = head.FindColumnLabelByName(item.FieldName);
+            captions.push_back(item.Caption.empty() && column ? std::string(column->Caption()) : item.Caption);
+            fields.push_back(column && gridRows_ ? gridRows_->FindField(item.FieldName) : -1);
+        }
+    } else if (gridRows_) {
+        for (int f = 0; f < gridRows_->FieldCount(); ++f) {
+            const std::string& name = gridRows_->FieldName(f);
+            if (platform::SameText(name, kGridRowIDField)) continue;
+            const auto* column = head.FindColumnLabelByName(name);
+            captions.push_back(column ? std::string(column->Caption()) : name);
+            fields.push_back(f);
+        }
+    }
     platform::TUpdateScope update(BillViewGrid);
     BillViewGrid.ClearCells();
-    BillViewGrid.SetColCount(items.Count() + 2);
+    BillViewGrid.SetColCount(int(captions.size()) + 2);
     BillViewGrid.SetRowCount(count == 0 ? 3 : count + 2);
     BillViewGrid.SetCells(1, 1, "序号");
-    std::vector<int> fields;
-    for (int c = 0; c < items.Count(); ++c) {
-        const auto& item = items.Items(c).Data;
-        const auto* column = head.FindColumnLabelByName(item.FieldName);
-        BillViewGrid.SetCells(c + 2, 1, item.Caption.empty() && column ? column->Caption() : item.Caption);
-        fields.push_back(column && gridRows_ ? gridRows_->FindField(item.FieldName) : -1);
-    }
+    for (size_t c = 0; c < captions.size(); ++c) BillViewGrid.SetCells(int(c) + 2, 1, captions[c]);
     for (int r = 0; r < count; ++r) {
         BillViewGrid.SetCells(1, r + 2, std::to_string(r + 1));
-        for (int c = 0; c < items.Count(); ++c)
-            if (fields[size_t(c)] >= 0)
-                BillViewGrid.SetCells(c + 2, r + 2, platform::sqlvalue::AsString(gridRows_->Cell(r, fields[size_t(c)])));
+        for (size_t c = 0; c < fields.size(); ++c)
+            if (fields[c] >= 0)
+                BillViewGrid.SetCells(int(c) + 2, r + 2, platform::sqlvalue::AsString(gridRows_->Cell(r, fields[c])));
     }
 }
 

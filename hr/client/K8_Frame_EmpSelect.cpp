@@ -27,6 +27,7 @@ namespace hj = platform::hr_jobs;
 namespace {
 
 constexpr int kFirstDataRow = 2;
+constexpr int kNameCol = 5;  // the employee grids' name column
 constexpr int kUnchecked = 1;
 constexpr int kChecked = 2;
 constexpr uint32_t kEnumDictTable = 0x10211;
@@ -340,7 +341,9 @@ void TK8HrEmpSelectFrame::CustomizeFrame() {
     if (select_ && !select_->Data.EmpGuids.empty())
         FillGrid(gvChosen, QueryEmployees("", " EmpGuid In (" + select_->Data.EmpGuids + ")", "", true));
     if (!several) {
+        // Locating one person starts from the name: the simple conditions.
         pcLeft.SetActivePage(&ConditionPage);
+        pcCondition.SetActivePage(&SimplePage);
         FillSimpleLists();
     }
 }
@@ -596,6 +599,8 @@ void TK8HrEmpSelectFrame::RunQuery() {
     auto rs = HrOpenSql(ComposeSql());
     ClearGrid(gvCandidates);
     if (rs) FillGrid(gvCandidates, rs);
+    // The cursor on the first person found.
+    if (DataRows(gvCandidates) > 0) gvCandidates.FocusCell(kNameCol, kFirstDataRow);
 }
 
 // ---- the grids --------------------------------------------------------------------------------------
@@ -739,6 +744,10 @@ void TK8HrEmpSelectFrame::SortGrid(platform::TK8GridView& grid, int column) {
 // ---- closing ---------------------------------------------------------------------------------------
 
 void TK8HrEmpSelectFrame::Confirm() {
+    // Locating one person: without a choice, the person under the
+    // candidates' cursor is taken.
+    if (chosen_.empty() && !(select_ && select_->Data.MultiSelect) && gvCandidates.Row() >= kFirstDataRow)
+        AddCandidateRow(gvCandidates.Row());
     if (chosen_.empty()) {
         platform::K8MsgHint("请先选择员工");
         return;

@@ -87,8 +87,14 @@ TGzCreatePzFrame::TGzCreatePzFrame() {
     Act_Delete.OnUpdate = [this](TComponent&) { Act_Delete.SetEnabled(SelectedTemplate() > 0); };
     for (platform::TAction* action : {&Act_AddLine, &Act_DelLine, &Act_Save, &Act_Cancel})
         action->OnUpdate = [action, editing](TComponent&) { action->SetEnabled(editing()); };
+    // A voucher is made from a stored template: while one is being added or
+    // changed (计算 changes it too) it waits for 保存 or 取消.
     Act_CreatePz.OnUpdate = [this, editing](TComponent&) {
-        Act_CreatePz.SetEnabled(!editing() && SelectedTemplate() > 0);
+        const bool chosen = SelectedTemplate() > 0;
+        Act_CreatePz.SetEnabled(!editing() && chosen);
+        Act_CreatePz.SetHint(editing() ? "模板正在编辑：先“保存”或“取消”，再生成凭证"
+                             : chosen  ? std::string()
+                                       : "先在“所有凭证”下选择一个凭证模板");
     };
     Act_Calc.OnUpdate = [this](TComponent&) { Act_Calc.SetEnabled(CmbPeriod.Count() > 0); };
 }
@@ -363,8 +369,8 @@ void TGzCreatePzFrame::SaveTemplate() {
         return;
     }
     const int32_t* group = std::any_cast<int32_t>(&CmbGroup.SelectedObject());
-    templates_->Save(tempID, EdtName.Text(), group ? *group : 0, lines);
-    BuildTree(tempID);
+    // The saved template stays chosen, a new one too.
+    BuildTree(templates_->Save(tempID, EdtName.Text(), group ? *group : 0, lines));
 }
 
 void TGzCreatePzFrame::CancelEdit() {

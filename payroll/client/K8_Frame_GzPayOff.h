@@ -105,6 +105,7 @@ public:
     platform::TComboBox CmbDirection{&PnlBar, "CmbDirection"};
     platform::TLabel LblSerialNo{&PnlBar, "LblSerialNo", "本期发放次号："};
     platform::TComboBox SerialNoCmb{&PnlBar, "SerialNoCmb"};
+    platform::TLabel LblValue{&PnlBar, "LblValue", "快速赋值金额："};
     platform::TAmountEdit EdtValue{&PnlBar, "EdtValue", 0};
     platform::TK8Button BtnSetValue{&PnlBar, "BtnSetValue", "快速赋值"};
 

@@ -157,8 +157,8 @@ std::string TGzPzTemplates::CheckSave(bool adding, const std::string& name, cons
     return {};
 }
 
-void TGzPzTemplates::Save(int32_t tempID, const std::string& name, int32_t pzGroupID,
-                          const std::vector<TGzPzLine>& lines) {
+int32_t TGzPzTemplates::Save(int32_t tempID, const std::string& name, int32_t pzGroupID,
+                             const std::vector<TGzPzLine>& lines) {
     if (const std::string refusal = CheckSave(tempID == 0, name, lines); !refusal.empty())
         platform::RaiseMsgToUI(refusal);
     platform::IQELRequest request(pj::GzServiceID);
@@ -207,6 +207,15 @@ void TGzPzTemplates::Save(int32_t tempID, const std::string& name, int32_t pzGro
         }
     request.Execute();
     Load();
+    if (tempID != 0) return tempID;
+    if (job.Data.PzTempID > 0) return job.Data.PzTempID;
+    // A service that does not say the new identifier: the template of that
+    // name (names are unique in the category).
+    for (int i = 0; i < heads_.Count(); ++i)
+        if (auto& head = heads_.ItemAs<TK8CacheItem>(i);
+            head.FieldByColumnID(pj::gzpmTempName).AsString() == platform::Trim(name))
+            return head.FieldByColumnID(pj::gzpmRwID).AsInteger();
+    return 0;
 }
 
 void TGzPzTemplates::Delete(int32_t tempID, const std::string& name) {

@@ -88,7 +88,8 @@ public:
     std::string CheckSave(bool adding, const std::string& name, const std::vector<TGzPzLine>& lines) const;
     // Stores a template (tempID 0 adds one) with its lines, then loads again.
     // Raises EQELException with the refusal of CheckSave; nothing is sent then.
-    void Save(int32_t tempID, const std::string& name, int32_t pzGroupID, const std::vector<TGzPzLine>& lines);
+    // Answers the template's identifier (a new one's as the service gave it).
+    int32_t Save(int32_t tempID, const std::string& name, int32_t pzGroupID, const std::vector<TGzPzLine>& lines);
     void Delete(int32_t tempID, const std::string& name);
 
     // The line's total of its summary item over the category's salary rows

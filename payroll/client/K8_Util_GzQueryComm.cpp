@@ -53,14 +53,25 @@ std::string GzAmountText(const platform::Variant& value) {
     return GzTwoDecimals(value.AsDouble());
 }
 
+// A whole number named as a row of something ("BankID"), not an amount.
+bool GzIsChoiceNumber(const TFieldItemData& field) {
+    const std::string& name = field.FieldName;
+    const bool whole = field.DataType == platform::dtInteger || field.DataType == platform::dtSmallInt;
+    return whole && name.size() > 2 && (name.ends_with("ID") || name.ends_with("Id") || name.ends_with("id"));
+}
+
 // A value as a person reads it in the result grid: an amount in its format, a
 // reference to base data by the row's name (none for 0), a flag as 是 or 否.
 std::string GzShownText(const TFieldItemData& field, const platform::Variant& value) {
     if (GzIsAmountType(field.DataType)) return GzAmountText(value);
     if (value.IsNull()) return {};
     if (field.DataType == platform::dtBoolean) return value.AsBoolean() ? "是" : "否";
-    if (field.RefTableID == 0) return value.AsString();
+    // An employee's number standing for a choice without base data to name
+    // it (the bank) shows nothing while none is chosen, never a bare 0.
+    if (field.RefTableID == 0 && !(field.TableLabel == GzLabelEmployeeInfo && GzIsChoiceNumber(field)))
+        return value.AsString();
     if (value.AsInt64() == 0) return {};
+    if (field.RefTableID == 0) return value.AsString();
     platform::TK8UIContext* context = platform::FindCurrentUIContext();
     platform::TK8CacheItem* row =
         context ? context->LookUpBaseData(uint32_t(field.RefTableID), int16_t(field.RefColumnID ? field.RefColumnID : 1),

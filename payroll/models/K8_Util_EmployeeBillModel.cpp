@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "K8_Util_GzCommFunc.h"
 #include "platform/core/datetime.h"
+#include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/payroll_jobs.h"
@@ -104,6 +106,27 @@ void TEmployeeInfoModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlCo
     if (!row) return;
     if (auto* number = head.FindColumnSet(pj::gzemIDCardNum))
         number->MaxLength = row->FieldByColumnID(pj::gzctNumLength).AsInteger();
+}
+
+// The wage category is read by its name, as the category lists show it; a
+// typed name is taken back as its category.
+void TEmployeeInfoModel::CCSValueFormatEvent(uint32_t table, platform::TK8CtrlColumnSet& cs, int kind,
+                                             std::string& text, bool& handled) {
+    TBaseFunctionBillBusinessModel::CCSValueFormatEvent(table, cs, kind, text, handled);
+    if (handled || cs.ColumnID() != pj::gzemGzLbID) return;
+    const platform::TQELCollection* categories = payroll_client::GetGzLbList();
+    if (!categories) return;
+    const std::string typed = platform::Trim(text);
+    for (int i = 0; i < categories->Count(); ++i) {
+        auto& row = categories->ItemAs<platform::TK8CacheItem>(i);
+        const std::string id = row.FieldByColumnID(pj::gzlbRwID).AsString();
+        const std::string name = row.FieldByColumnID(pj::gzlbStdName).AsString();
+        if (typed == (kind == 0 ? id : name)) {
+            text = kind == 0 ? name : id;
+            handled = true;
+            return;
+        }
+    }
 }
 
 std::string TEmployeeInfoModel::MoveSalaryRowsSql(int sqlType, int32_t bmID, int32_t employeeID, int32_t year,

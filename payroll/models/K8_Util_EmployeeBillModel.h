@@ -39,6 +39,8 @@ public:
     void ActionSaveBill(platform::TQELUIActionInfo& info, int mode);
 
     void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    void CCSValueFormatEvent(uint32_t table, platform::TK8CtrlColumnSet& cs, int kind, std::string& text,
+                             bool& handled) override;
     void AfterSave() override;
     bool BeforeDelete() override;
 

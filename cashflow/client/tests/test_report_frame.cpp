@@ -101,6 +101,43 @@ TEST(ReportFrame, AutomaticRequestBuildsAtOnceAndEditsRecalculateAndSave) {
     f.session.User().Verify();
 }
 
+// 计算 only totals typed values: while it waits, a press says why and, on a
+// statement of read but not yet analysed vouchers, which step gives amounts.
+TEST(ReportFrame, CalcWaitingSaysWhyAndWhereTheAmountsComeFrom) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"analysed vouchers", "", "改动表中的金额后才能用它重算合计"},
+        {"read, not analysed",
+         "update XJLL_ZBVchrItem set HasAnaled = 0, XJXMID = 0, AnalPrice = 0; delete from XJLL_FBXMQSSZ; "
+         "delete from XJLL_Report",
+         "表中还没有金额：读取的凭证要先分析出现金流量项目，请在“自动生成”中选择“开始”；"
+         "改动表中的金额后再用“计算”重算合计"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStatementSession f;
+        if (*c.sql) f.Db().ExecScript(c.sql);
+        OpenAuto(f, TStatementSession::Months(3, 3), [&c](TK8_Report_Frame& frame) {
+            frame.ActionCalc.Update();
+            EXPECT_FALSE(frame.ActionCalc.Enabled());
+            EXPECT_EQ(frame.ActionCalc.Hint(), c.hint);
+            frame.K8ReportGridView.UserEditCell(3, GridRow(frame, "1"), "80");
+            frame.ActionCalc.Update();
+            EXPECT_TRUE(frame.ActionCalc.Enabled());
+            EXPECT_EQ(frame.ActionCalc.Hint(), "");
+            frame.ActionCalc.Execute();
+            EXPECT_EQ(frame.K8ReportGridView.Cells(3, GridRow(frame, "21")), *c.sql ? "80" : "100");
+            frame.ActionCalc.Update();
+            EXPECT_EQ(frame.ActionCalc.Hint(), "改动表中的金额后才能用它重算合计");
+        });
+        f.session.User().Verify();
+    }
+}
+
 TEST(ReportFrame, AFailingSaveIsToldAndKeepsTheSavedStatement) {
     TStatementSession f;
     const std::string before = f.Rows("select * from XJLL_Report order by RwID");

@@ -228,6 +228,50 @@ TEST(StatementCalculator, AnItemCountsUnderItsOwnActivityAndDirectionWhateverIts
     }
 }
 
+// An item given the line number of a subtotal or a net (an item table may
+// number its lines so) keeps its own amount, and the subtotals and nets
+// theirs, on screen and when saved.
+TEST(StatementCalculator, AnItemOnAComputedLineKeepsItsAmountAndTheTotalsTheirs) {
+    struct Case {
+        const char* moved;
+        int item;
+        const char* itemValues;
+    };
+    const Case cases[] = {
+        {"update JC_XJXM set ViewOrder = 9 where RwID = 103", 103, "50|50"},    // an inflow on the inflow subtotal
+        {"update JC_XJXM set ViewOrder = 20 where RwID = 110", 110, "30|30"},   // an outflow on the outflow subtotal
+        {"update JC_XJXM set ViewOrder = 21 where RwID = 110", 110, "30|30"},   // an outflow on the net
+        {"update JC_XJXM set ViewOrder = 21 where RwID = 101", 101, "100|160"}, // an inflow on the net
+        {"update JC_XJXM set ViewOrder = 9 where RwID = 110", 110, "30|30"},    // an outflow on the inflow subtotal
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moved);
+        TStatementSession f;
+        f.Db().ExecScript(c.moved);
+        f.builder.BuildData(TStatementSession::Months(3, 3), nullptr);
+        const auto values = [&f](int id) {
+            const auto& rows = f.builder.GetDatas();
+            for (int i = 0; i < rows.GetCount(); ++i)
+                if (rows.GetItems(i).ID == id) return rows.GetItems(i).GetDatas(0) + "|" + rows.GetItems(i).GetDatas(1);
+            return std::string("(none)");
+        };
+        EXPECT_EQ(values(c.item), c.itemValues);
+        EXPECT_EQ(values(-11), "150|210");
+        EXPECT_EQ(values(-12), "30|30");
+        EXPECT_EQ(values(-10), "120|180");
+        EXPECT_EQ(f.Values("56"), "120|180");
+        // The statement view calculates again after an edit: still the same.
+        TReportCalculator(f.builder).Calculate();
+        EXPECT_EQ(values(c.item), c.itemValues);
+        EXPECT_EQ(values(-10), "120|180");
+        ASSERT_TRUE(f.builder.SaveReport());
+        EXPECT_EQ(f.Rows("select XJXMID, CurrPrice, AccuPrice from XJLL_Report where Period = 3 and XJXMID in (" +
+                         std::to_string(c.item) + ", -11, -12, -10) order by XJXMID"),
+                  "-12|30|30;-11|150|210;-10|120|180;" + std::to_string(c.item) + "|" +
+                      std::string(c.itemValues));
+    }
+}
+
 TEST(StatementCalculator, ClosingBalanceOfTheNewLayout) {
     TStatementSession f(true);
     f.builder.BuildData(TStatementSession::Months(3, 3), nullptr);
@@ -346,6 +390,19 @@ TEST(StatementCheck, UnbalancedStatementShowsBothValuesAndTheDifference) {
         "        差额：460.00",
     };
     EXPECT_EQ(tail, expected);
+}
+
+// An investing item numbered with the operating net's line (it shows under
+// the investing activity, after that net): the check compares the net.
+TEST(StatementCheck, TheOperatingNetIsCheckedNotAnItemOnItsLine) {
+    TStatementSession f;
+    f.Db().ExecScript("update JC_XJXM set ViewOrder = 21 where RwID = 122");
+    f.builder.BuildData(TStatementSession::Months(3, 3), nullptr);
+    std::vector<std::string> lines;
+    f.builder.DoCheck(lines);
+    const auto from = std::find(lines.begin(), lines.end(), "  (1)、经营活动产生的净流量净额");
+    ASSERT_GE(std::distance(from, lines.end()), 4) << "the check is missing";
+    EXPECT_EQ(*(from + 3), "        主表：120.00");
 }
 
 TEST(StatementCheck, DateStatementsEndAfterTheVoucherCounts) {

@@ -175,11 +175,31 @@ TEST(EmpInfoFrame, ADepartmentListsItsEmployeesWithTheirStatisticsAndTheFirstNod
     EXPECT_EQ(frame.StatusCount.Caption(), "机构总人数:0");
     frame.Execute("所有");
     EXPECT_EQ(frame.LastGridStatement(),
-              "Select * From (Select t_r0.RwID InnerSightlessRowID,t_r0.BillCode From {@71680} As t_r0 Where "
+              "Select * From (Select t_r0.RwID InnerSightlessRowID,t_r0.BillCode,t_r0.EmpName From {@71680} As t_r0 Where "
               "t_r0.BillTag=601 and EmpGuid In ('{00000000-0000-0000-0000-000000000000}')) BrsBiTblAl Order By "
               "BrsBiTblAl.InnerSightlessRowID");
     EXPECT_EQ(frame.BillViewGrid.RowCount(), 3);
     EXPECT_EQ(frame.BillViewGrid.Cells(1, 1), "序号");
+    f.session.User().Verify();
+}
+
+// Nobody has chosen the grid's columns yet: the all mode shows the people
+// with the fields the default statement reads, under their captions.
+TEST(EmpInfoFrame, TheAllModeGridShowsThePeoplesFieldsWithoutChosenColumns) {
+    FileFixture f;
+    auto& frame = f.OpenOnDept();
+    ASSERT_EQ(frame.ViewAtom().ViewSet.Items.Count(), 0);
+    frame.Execute("所有");
+    const auto row = [&frame](int r) {
+        std::vector<std::string> cells;
+        for (int c = 1; c < frame.BillViewGrid.ColCount(); ++c) cells.push_back(frame.BillViewGrid.Cells(c, r));
+        return cells;
+    };
+    EXPECT_EQ(row(1), (std::vector<std::string>{"序号", "员工编号", "姓名"}));
+    EXPECT_EQ(row(2), (std::vector<std::string>{"1", "E01", "张三"}));
+    EXPECT_EQ(row(3), (std::vector<std::string>{"2", "E02", "李四"}));
+    EXPECT_EQ(frame.BillViewGrid.RowCount(), 4);
+    EXPECT_EQ(frame.GridRowIDs(), (std::vector<int32_t>{1, 2}));
     f.session.User().Verify();
 }
 

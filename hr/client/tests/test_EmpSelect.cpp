@@ -180,6 +180,25 @@ TEST(EmpSelect, OneEmployeeModeReplacesTheChosenOne) {
     EXPECT_EQ(select.Data.QueryTables, "JC_BM,JC_BM,HR_EMPBASEINFO");
 }
 
+// 员工定位 as a person uses it: the name typed on the simple page that
+// opens, 查询, and 确定 takes the person under the cursor.
+TEST(EmpSelect, OnePersonIsFoundByNameAndTakenByOk) {
+    SelectFixture f;
+    platform::THrFilterEmpSelect select;
+    select.Data.OrgRange = SelectFixture::Range();
+    ASSERT_EQ(f.Select(select, [&](TK8HrEmpSelectFrame& dlg) {
+        EXPECT_EQ(dlg.pcLeft.ActivePage(), &dlg.ConditionPage);
+        EXPECT_EQ(dlg.pcCondition.ActivePage(), &dlg.SimplePage);
+        dlg.SetValue("edName", "李四");
+        dlg.Execute("查询");
+        ASSERT_EQ(SelectFixture::Names(dlg.gvCandidates), (std::vector<std::string>{"李四"}));
+        dlg.Execute("确定");
+    }), 1);
+    EXPECT_TRUE(select.Data.Confirmed);
+    EXPECT_EQ(select.Data.EmpGuids, kEmp3);
+    EXPECT_EQ(select.Data.DeptGuid, kDept0102);
+}
+
 TEST(EmpSelect, HandedInEmployeesAreShownButNeitherCountedNorReturned) {
     SelectFixture f;
     platform::THrFilterEmpSelect select;

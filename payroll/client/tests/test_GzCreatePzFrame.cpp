@@ -220,6 +220,45 @@ TEST(GzCreatePzFrame, AddingATemplateThroughTheLineEditorWithTheSaveRefusals) {
     platform::ActiveForm()->Close(true);
 }
 
+// A second template saved new among the others stays chosen, whether the
+// service answers the new template's identifier or leaves it to the list.
+TEST(GzCreatePzFrame, ASavedNewTemplateStaysChosenAmongTheOthers) {
+    for (const bool answersID : {true, false}) {
+        SCOPED_TRACE(answersID ? "the service answers the identifier" : "found by its name");
+        TPzScreenFixture f;
+        f.service.Answer<pj::TGzCreatePzJob>(pj::jm_GzCreatePz_Add, [&f, answersID](pj::TGzCreatePzJob& job) {
+            f.session.Database()->Execute(
+                "insert into Gz_CreatePzMain (RwID, GzLbID, GzYear, PzGroupID, TempName, PzGroupWord) "
+                "values (10, ?, ?, ?, ?, '记')",
+                {job.Data.GzLbID, job.Data.GzYear, job.Data.PzGroupID, job.Data.TempName});
+            if (answersID) job.Data.PzTempID = 10;
+        });
+        TGzCreatePzFrame& s = f.Open();
+        s.Execute("增加");
+        s.SetValue("EdtName", "发放工资");
+        f.ExpectLineEditor([&f](TCreatePzItemFrame& dlg) {
+            f.FillLine(dlg, "发放", "2211");
+            dlg.Execute("确定(&O)");
+        });
+        s.Execute("增行");
+        s.Execute("RbCredit");
+        f.ExpectLineEditor([&f](TCreatePzItemFrame& dlg) {
+            f.FillLine(dlg, "发放", "5001");
+            dlg.Execute("确定(&O)");
+        });
+        s.Execute("增行");
+        s.Execute("保存");
+        f.session.User().Verify();
+        EXPECT_EQ(Children(s.TvTemplates), (std::vector<std::string>{"计提工资", "ABC", "发放工资"}));
+        EXPECT_EQ(s.TvTemplates.Selected()->Text, "发放工资");
+        EXPECT_EQ(s.SelectedTemplate(), 10);
+        EXPECT_EQ(s.EdtName.Text(), "发放工资");
+        EXPECT_EQ(s.State(), FBrowse);
+        EXPECT_TRUE(s.Act_CreatePz.Enabled());
+        platform::ActiveForm()->Close(true);
+    }
+}
+
 TEST(GzCreatePzFrame, ModifyEditsALineInPlaceDeletesALineAndCancelShowsTheStoredLines) {
     TPzScreenFixture f;
     TGzCreatePzFrame& s = f.Open();
@@ -293,6 +332,32 @@ TEST(GzCreatePzFrame, DeletingATemplateAsksFirst) {
     EXPECT_EQ(job.Data.PzTempID, 2);
     EXPECT_EQ(job.Data.TempName, "ABC");
     EXPECT_EQ(s.TvTemplates.Selected()->Text, "计提工资");
+    platform::ActiveForm()->Close(true);
+}
+
+// 计算 takes the template into a change: 生成凭证 waits and says for what,
+// and 取消 or 保存 gives it back on the same screen.
+TEST(GzCreatePzFrame, AfterCalcTheVoucherWaitsForSaveOrCancelAndSaysSo) {
+    TPzScreenFixture f;
+    TGzCreatePzFrame& s = f.Open();
+    for (const char* back : {"取消", "保存"}) {
+        SCOPED_TRACE(back);
+        s.Execute("计算");
+        s.Act_CreatePz.Update();
+        EXPECT_FALSE(s.Act_CreatePz.Enabled());
+        EXPECT_EQ(s.Act_CreatePz.Hint(), "模板正在编辑：先“保存”或“取消”，再生成凭证");
+        s.Execute(back);
+        EXPECT_EQ(s.State(), FBrowse);
+        s.Act_CreatePz.Update();
+        EXPECT_TRUE(s.Act_CreatePz.Enabled());
+        EXPECT_EQ(s.Act_CreatePz.Hint(), "");
+        EXPECT_EQ(s.TvTemplates.Selected()->Text, "计提工资");
+    }
+    // The root chosen: which template to take.
+    s.Select("TvTemplates", "所有凭证");
+    s.Act_CreatePz.Update();
+    EXPECT_FALSE(s.Act_CreatePz.Enabled());
+    EXPECT_EQ(s.Act_CreatePz.Hint(), "先在“所有凭证”下选择一个凭证模板");
     platform::ActiveForm()->Close(true);
 }
 

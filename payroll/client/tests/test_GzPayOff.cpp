@@ -335,6 +335,21 @@ TEST(GzPayOff, TypedNumbersBeyondMoneyAreRefused) {
     platform::ActiveForm()->Close(true);
 }
 
+// The value box of the quick assignment is named by a person as its label
+// says, beside the button that writes it.
+TEST(GzPayOff, TheQuickAssignmentAmountIsNamedByItsLabel) {
+    TGzPayOffFixture f;
+    TK8FrmGzPayOff& frame = f.Open();
+    EXPECT_EQ(platform::screens::ControlTitle(frame.EdtValue), "快速赋值金额");
+    const int basic = Col(frame, "F1");
+    frame.GvResult.SetSelection({basic, 2, basic, 2});
+    frame.SetValue("快速赋值金额", "750");
+    EXPECT_DOUBLE_EQ(frame.EdtValue.Value(), 750);
+    frame.Execute("快速赋值");
+    EXPECT_EQ(frame.GvResult.Cells(basic, 2), "750");
+    platform::ActiveForm()->Close(true);
+}
+
 TEST(GzPayOff, QuickAssignmentWritesEditableAmountsOnly) {
     TGzPayOffFixture f;
     TK8FrmGzPayOff& frame = f.Open();

@@ -137,6 +137,31 @@ TEST(GzEmployeeList, AChangedEmployeeUpdatesItsRow) {
     platform::ActiveForm()->Close(true);
 }
 
+// What the list and the bill show are names: the category by its name, a
+// bank not chosen as nothing (no bare 0), the department by its name.
+TEST(GzEmployeeList, TheListAndTheBillShowNamesNotNumbers) {
+    TListFixture f;
+    f.session.Database()->ExecScript("update Gz_EmployeeInfo set BankID = 0");
+    TK8FrmEmployeeInfo* frame = f.Open();
+    ASSERT_NE(frame, nullptr);
+    const auto& grid = frame->GvResult;
+    auto cell = [&grid](const std::string& head, int row) {
+        for (int c = 0; c < grid.ColCount(); ++c)
+            if (grid.Cells(c, GzHeadRow) == head) return grid.Cells(c, row);
+        return std::string("(no column)");
+    };
+    EXPECT_EQ(cell("员工姓名", GzFirstDataRow), "张三");
+    EXPECT_EQ(cell("银行", GzFirstDataRow), "");
+    auto& head = ModelOf(*frame).GetMasterCtrlColumnSets();
+    EXPECT_EQ(head.FindColumnSet(pj::gzemGzLbID)->DisplayText(), "在职人员");
+    // A name typed into the category is taken as its category.
+    frame->Execute("修改");
+    EXPECT_TRUE(head.FindColumnSet(pj::gzemGzLbID)->SetValueText("临时人员"));
+    EXPECT_EQ(head.FindColumnSet(pj::gzemGzLbID)->Value().AsInt64(), 2);
+    EXPECT_EQ(head.FindColumnSet(pj::gzemGzLbID)->DisplayText(), "临时人员");
+    platform::ActiveForm()->Close(true);
+}
+
 TEST(GzEmployeeList, DeleteRefusedByTheModelKeepsTheRowAndAnAllowedOneRemovesIt) {
     TListFixture f;
     f.session.Database()->Execute(
