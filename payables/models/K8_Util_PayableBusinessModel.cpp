@@ -164,7 +164,7 @@ bool TPayableBusinessModel::CheckSavedBill() {
     const std::string number = platform::Trim(head->FieldByColumnID(6).AsString());
     if (number.empty()) return true;
     const platform::Variant used = PybContext().Database().QueryValue(
-        "select count(*) from " + label->TableName() + " where " + code->Name() + " = ? and " + year->Name() +
+        std::string("select count(*) from ") + label->TableName() + " where " + code->Name() + " = ? and " + year->Name() +
             " = ? and " + type->Name() + " = ? and " + label->Columns(0).Name() + " <> ?",
         {platform::Variant(number), head->FieldByColumnID(4).AsVariant(), head->FieldByColumnID(14).AsVariant(),
          platform::Variant(BillRowID())});

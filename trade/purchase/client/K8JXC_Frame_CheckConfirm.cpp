@@ -69,7 +69,7 @@ void TypedBaseData(uint32_t table, const std::string& typed, const TRefSetter& s
     if (!row) row = provider.FindByColumn(platform::bcName, platform::Variant(text));
     if (row && storesOfKind0 && row->FieldByColumnID(kStoreKind).AsInteger() != 0) row = nullptr;
     if (!row)
-        platform::RaiseMsgToUI("“" + provider.Label().Caption() + "”中没有代码或名称为“" + text + "”的" +
+        platform::RaiseMsgToUI(std::string("“") + provider.Label().Caption() + "”中没有代码或名称为“" + text + "”的" +
                                (storesOfKind0 ? "普通仓库" : "项目") + "。");
     SetFromBaseData(*row, set);
 }
