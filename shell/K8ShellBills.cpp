@@ -270,9 +270,19 @@ std::string ChoiceList(const platform::TK8CtrlColumnSet& cs, const std::string& 
 }
 
 // The rows a lookup offers, one a line: code and name, categories marked.
-std::string OfferedList(uint32_t table, const std::vector<platform::TK8CacheItem*>& rows, const std::string& field) {
-    if (const auto* l = platform::CurrentUIContext().TableLabelOfID(table); rows.empty()) return fmt::format("字段 {} 没有可选的项{}。\n", field, l && *l->Caption() ? std::string("：先在“maintain ") + l->Caption() + "”中增加" : "");
+std::string OfferedList(uint32_t table, const std::vector<platform::TK8CacheItem*>& rows, const std::string& field,
+                        const std::string& conditions) {
     platform::TBaseDataProvider& provider = platform::CurrentUIContext().GetBaseDataProvider(table);
+    if (rows.empty()) {
+        // Rows there are, but the bill's conditions keep none: the
+        // conditions are what to change, not the list.
+        if (provider.Count() > 0)
+            return fmt::format("字段 {} 没有可选的项：{}中没有符合单据限定条件的项目{}。\n", field, provider.Label().Caption(),
+                               conditions.empty() ? std::string() : "（" + conditions + "）");
+        const auto* l = platform::CurrentUIContext().TableLabelOfID(table);
+        return fmt::format("字段 {} 没有可选的项{}。\n", field,
+                           l && *l->Caption() ? std::string("：先在“maintain ") + l->Caption() + "”中增加" : "");
+    }
     std::string out = fmt::format("{} 可选 {} 项：\n", field, rows.size());
     auto text = [](platform::TK8CacheItem& r, int16_t column) {
         auto f = r.FindFieldByColumnID(column);
@@ -325,8 +335,11 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
     platform::TDataMonitor& monitor = sets.GetDataMonitor();
     const int watching = monitor.RegisterBeforeLookup(
         [&](platform::TK8CtrlColumnSet& looked, platform::TBaseDataVisualAtom& atom, bool&) {
-            if (&looked == cs)
-                conditions = FixedFiltersText(cs->RefTableID(), atom.FixedFilters(), atom.FiltersAreAlternatives);
+            if (&looked != cs) return;
+            conditions = FixedFiltersText(cs->RefTableID(), atom.FixedFilters(), atom.FiltersAreAlternatives);
+            // The model's own row filter, in the words it gave it.
+            if (const std::string& words = atom.UserDynamicFilterWords(); !words.empty())
+                conditions += (conditions.empty() ? "" : "；") + words;
         });
     struct TUnwatch {
         platform::TDataMonitor& Monitor;
@@ -371,7 +384,7 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
             },
             list);
     });
-    if (showOnly && offeredToPick) return OfferedList(cs->RefTableID(), shownRows, PlainCaption(*cs));
+    if (showOnly && offeredToPick) return OfferedList(cs->RefTableID(), shownRows, PlainCaption(*cs), conditions);
     view.RefreshGrid();
     std::string out;
     if (!missing.empty()) out += "不在可选范围的编码：" + missing + "（" + reasons + "）\n";

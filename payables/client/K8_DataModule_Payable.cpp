@@ -147,14 +147,18 @@ void TPayableDataModule::Dispatch(const platform::TQELUINvgtNotifyFilterAtom& at
     if (PybSame(group, "初始")) {
         if (PybSame(entry, "启用")) {
             CheckCurrYear("系统启用");
-            // Starting the module opens no window: the person is told
-            // what came of it either way.
+            // Starting the module opens no window: the person is asked,
+            // then told what came of it either way.
             platform::TK8UIContext& ctx = PybModuleContext();
             if (ctx.IsSvcStarted()) {
                 platform::K8MsgHint(fmt::format("应付系统已经启用（启用期间 {} 年 {} 期），不需要再启用。",
                                                 ctx.GetStartYear(), ctx.GetStartPeriod()));
                 return;
             }
+            // Starting ends the entry of opening bills: the person confirms it.
+            if (!platform::K8MsgAsk("初始工作完成后,可以正式启用应付系统。\r\n应付系统启用后,系统才能开始正常使用,"
+                                    "不能再录入期初单据。\r\n确定要启用应付系统吗？"))
+                return;
             if (!activate_) activate_ = std::make_unique<TPybActivateSystemManager>();
             const platform::TThingRecord thing = PybThing(CR_Thing_Payable_ActivateSystem);
             activate_->BeginThing(0, &thing);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/datetime.h"
+#include "platform/core/format.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
@@ -143,6 +144,36 @@ bool TPayableBusinessModel::CanRedByColumns(int16_t voucherColumn, int16_t flagC
     if (!voucher) platform::K8MsgHint("单据未生成凭证,不符合红冲条件.");
     else if (flag == 2) platform::K8MsgHint("单据已经被红冲.");
     return voucher && flag == 0;
+}
+
+void TPayableBusinessModel::DoStateChanged() {
+    TAllFunctionBillBusinessModel::DoStateChanged();
+    if (GetState() == platform::bmsReadOnly) viewOnly_ = true;
+    else if (viewOnly_ && GetState() == platform::bmsBrowsing) SetState(platform::bmsReadOnly);
+}
+
+bool TPayableBusinessModel::CheckSavedBill() {
+    if (!TAllFunctionBillBusinessModel::CheckSavedBill()) return false;
+    const platform::TQELDBTableLabel* label = BillDataObj().MasterLabel();
+    platform::TK8CacheItem* head = GetMasterCacheItem();
+    if (!label || !head) return true;
+    const platform::TQELDBColumnLabel* year = label->FindColumnLabel(4);
+    const platform::TQELDBColumnLabel* code = label->FindColumnLabel(6);
+    const platform::TQELDBColumnLabel* type = label->FindColumnLabel(14);
+    if (!year || !code || !type) return true;
+    const std::string number = platform::Trim(head->FieldByColumnID(6).AsString());
+    if (number.empty()) return true;
+    const platform::Variant used = PybContext().Database().QueryValue(
+        std::string("select count(*) from ") + label->TableName() + " where " + code->Name() + " = ? and " + year->Name() +
+            " = ? and " + type->Name() + " = ? and " + label->Columns(0).Name() + " <> ?",
+        {platform::Variant(number), head->FieldByColumnID(4).AsVariant(), head->FieldByColumnID(14).AsVariant(),
+         platform::Variant(BillRowID())});
+    if (used.IsNull() || used.AsInt64() == 0) return true;
+    const std::string bill = platform::Trim(Format().BillName);
+    platform::K8MsgHint(platform::Format("单据编号“%s”在 %d 年度的%s中已经使用，不能重复，请换一个编号。",
+                                         {number, head->FieldByColumnID(4).AsInteger(),
+                                          bill.empty() ? std::string("单据") : bill}));
+    return false;
 }
 
 void TPayableBusinessModel::BindPybAction(int actionID, std::function<void(platform::TQELUIActionInfo&, int)> handler) {

@@ -99,6 +99,16 @@ protected:
     bool CanRedByColumns(int16_t voucherColumn, int16_t flagColumn);
     // Binds an action whose handler is disabled while the model is read-only.
     void BindPybAction(int actionID, std::function<void(platform::TQELUIActionInfo&, int)> handler);
+    // A bill number is used once in a year by the bills of one type: the
+    // saved bill is refused (and the save rolled back) naming the number.
+    bool CheckSavedBill() override;
+    // A window that opened its bill read-only (shown from a console or a
+    // ledger) stays read-only: 刷新 and paging show bills, they never
+    // make one editable.
+    void DoStateChanged() override;
+
+private:
+    bool viewOnly_ = false;
 };
 
 }  // namespace payables_models

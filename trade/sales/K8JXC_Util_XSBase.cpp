@@ -115,7 +115,7 @@ void TK8JXCXSBillModel::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlC
     TK8JXCBillModel::CCSBeforeQueryRefData(table, cs, atom, accept);
     if (!FiltersGoods() || table != DetailTableID() || cs.ColumnID() != kGoodsLookupColumn) return;
     atom.SetUserDynamicFilter([this](platform::TBaseDataAtom&, TK8CacheItem& row) { return FilterWPIDEvent(row); },
-                              this);
+                              this, "单据中已有的物品不能再选");
 }
 
 bool TK8JXCXSBillModel::CanSubmit() const {

@@ -136,7 +136,8 @@ void TK8JXCBCPJGDModel::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlC
     DefDefTable(head, lines, assist);
     if (table == head && cs.ColumnID() == int16_t(jgdhStore + 1))
         atom.SetUserDynamicFilter(
-            [](platform::TBaseDataAtom&, TK8CacheItem& row) { return KCIntOf(row, storeKind) == 2; }, this);
+            [](platform::TBaseDataAtom&, TK8CacheItem& row) { return KCIntOf(row, storeKind) == 2; }, this,
+            "只能选择仓库类别为 2 的仓库");
 }
 
 void TK8JXCBCPJGDModel::AfterPaste() {

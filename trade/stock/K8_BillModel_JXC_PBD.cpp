@@ -85,7 +85,8 @@ void TK8JXCPBDModel::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColu
     TK8JXCBillModel::CCSBeforeQueryRefData(table, cs, atom, accept);
     if (table == tbl_JXC_PBDH && cs.ColumnID() == int16_t(pbdhStore + 1))
         atom.SetUserDynamicFilter(
-            [](platform::TBaseDataAtom&, platform::TK8CacheItem& row) { return FilterStoreEvent(row); }, this);
+            [](platform::TBaseDataAtom&, platform::TK8CacheItem& row) { return FilterStoreEvent(row); }, this,
+            "只能选择仓库类别为 2 的仓库");
 }
 
 bool TK8JXCPBDModel::CheckMasterFieldRequired(int16_t columnID, const std::string& msg, bool ignorable) {

@@ -105,7 +105,8 @@ bool TK8JXCRKDBillHelper::DoSetHeadBDFilter(TK8CtrlColumnSets& visitor, TK8CtrlC
     if (!InspectorFilter || field.RefTableID() != platform::tbl_Staff) return false;
     if (trade_common_client::TryGetFieldToRef(&field, platform::bcRwID)->ColumnID() != rkdhInspector) return false;
     atom.SetUserDynamicFilter(
-        [](platform::TBaseDataAtom&, TK8CacheItem& row) { return KCIntOf(row, staffDuty) == DutyInspector; }, this);
+        [](platform::TBaseDataAtom&, TK8CacheItem& row) { return KCIntOf(row, staffDuty) == DutyInspector; }, this,
+        "验收人只能选择职务为“验货员”的职员");
     return true;
 }
 

@@ -193,7 +193,16 @@ TEST_F(PybDataModuleTest, StartOfUseThroughThePlatformsManager) {
     EXPECT_FALSE(f.Module().IsSvcStarted());
     const std::string period =
         fmt::format("{} 年 {} 期", f.Module().GetCurrYear(), f.Module().GetCurrPeriod());
+    // Starting is confirmed first: answered no, nothing starts.
+    const std::string question = "初始工作完成后,可以正式启用应付系统。\r\n应付系统启用后,系统才能开始正常使用,"
+                                 "不能再录入期初单据。\r\n确定要启用应付系统吗？";
+    f.User().ExpectAsk(question, false);
+    Notify("初始", "启用", 0, 0, 0x11c30012);
+    f.User().Verify();
+    EXPECT_FALSE(f.Module().IsSvcStarted());
+    EXPECT_EQ(f.pyb.Calls<platform::TActivateSystemJob>(), 0);
     // The start opens no window, so the person is told what came of it.
+    f.User().ExpectAsk(question, true);
     f.User().ExpectHint("应付系统已启用，启用期间 " + period + "。");
     Notify("初始", "启用", 0, 0, 0x11c30012);
     f.User().Verify();

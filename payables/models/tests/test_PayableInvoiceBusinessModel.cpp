@@ -214,6 +214,37 @@ TEST(PybPayableActions, AReadOnlyModelDisablesThePayablesActions) {
     (*model->FindHandler(paHangAccount))(*model, info, 2);
     EXPECT_EQ(f.pyb.Calls<THangToAccountJob>(), 0);
     EXPECT_EQ(model->LoadedRowID(), 7);
+    // 刷新 (the bill loaded again) keeps the window read-only.
+    ASSERT_TRUE(model->FindBill(7));
+    EXPECT_EQ(model->GetState(), platform::bmsReadOnly);
+    model->UpdateActions();
+    for (int id : {paRedPayable, paBillOrigin, paHangAccount})
+        EXPECT_FALSE(model->FindAction(id)->Enabled) << id;
+}
+
+// A bill number is used once a year by the bills of one type: another
+// year's, or the bill's own number saved again, is no conflict; a second
+// bill of the year is refused naming the number, and nothing of it stays.
+TEST(PybPayableSave, ABillNumberIsUsedOnceAYear) {
+    TPybModelFixture f;
+    f.session.Database()->ExecScript(
+        "insert into YF_Yfk1 (RwID, RwVrsn, ZtYear, BillCode, BillType) values (70, 1, 2024, 'YF001', 56)");
+    auto first = NewBill(f, 100);
+    first->GetMasterCtrlColumnSets().FieldByColumnID(ycBillCode).SetAsString("YF001");
+    ASSERT_TRUE(first->SaveBill());
+    ASSERT_TRUE(first->ModBill());
+    first->GetMasterCtrlColumnSets().FieldByColumnID(ycMoney).SetAsFloat(150);
+    EXPECT_TRUE(first->SaveBill());
+    auto second = NewBill(f, 200);
+    second->GetMasterCtrlColumnSets().FieldByColumnID(ycBillCode).SetAsString("YF001");
+    f.User().ExpectHint("单据编号“YF001”在 2025 年度的应付-应付款业务模型中已经使用，不能重复，请换一个编号。");
+    EXPECT_FALSE(second->SaveBill());
+    f.User().Verify();
+    EXPECT_EQ(f.Count("select count(*) from YF_Yfk1 where BillCode = 'YF001' and ZtYear = 2025"), 1);
+    EXPECT_EQ(f.Count("select count(*) from YF_Yfk1 where AllYfMoney = 200"), 0);
+    second->GetMasterCtrlColumnSets().FieldByColumnID(ycBillCode).SetAsString("YF002");
+    EXPECT_TRUE(second->SaveBill());
+    EXPECT_EQ(f.Count("select count(*) from YF_Yfk1 where ZtYear = 2025"), 2);
 }
 
 TEST(PybPayableActions, TheOriginIsOfferedForAStoredBillOnly) {

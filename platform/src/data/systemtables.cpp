@@ -66,13 +66,16 @@ constexpr auto kDeptColumns = Append(StdCodeColumns, {
 // their code (the category number); each module installs the categories it
 // reads ("销售与应收中间科目" 228, ...), so 科目用途 is chosen by caption.
 constexpr int32_t kAccountUseFamily = 68;
+// The account kinds (科目类别) likewise: entries of this family held by their
+// code, installed by the modules that read them (现金 12, 银行存款 13).
+constexpr int32_t kAccountKindFamily = 52;
 constexpr TQELTableLabelData kAccountTable = {"JC_KM", "会计科目", tbl_Account, 0, 0, SystemRowClassOf(6), 0, tkCode, 4, 0};
 // The cash-flow settings: the account's cash-flow attribute (XJLLSX: 0 cash,
 // 1 operating, 2 investing, 3 financing, 4 other on the statement, 5 other
 // off it), the cash-flow items a debit and a credit entry flow to and the
 // special balance item (JC_XJXM row identifiers, 0 none).
 constexpr auto kAccountColumns = Append(StdCodeColumns, {
-    {"KMLB",      "科目类别",    "0",    "",   0,       0,     0,   52, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"KMLB",      "科目类别",    "0",    "",   tbl_EnumDict, enumCode, kAccountKindFamily, 52, 0, 0, 0, dtInteger, 0x10, {}},
     {"KMYT",      "科目用途",    "0",    "",   tbl_EnumDict, enumCode, kAccountUseFamily, 68, 0, 0, 0, dtInteger, 0x10, {}},
     // The attribute is the dictionary entry of kind 93 whose code it holds; a
     // new account stays off the statement (表外其它) until a person says it

@@ -81,6 +81,7 @@ TK8JXC_Frame_CGRW::TK8JXC_Frame_CGRW() {
             auto& line = lines_.ItemAs<TK8CacheItem>(r - 1);
             line.FieldByColumnID(jhbBuyer).SetAsInteger(copiedBuyer_);
             line.FieldByColumnID(jhbBuyerName).SetAsString(copiedBuyerText_);
+            Remember(line);
             ShowLine(r - 1);
         }
         modified_ = true;
@@ -209,6 +210,7 @@ void TK8JXC_Frame_CGRW::LoadToDoTasks() {
         static_cast<TK8CacheItem&>(*r).FieldByColumnID(jhbPipeState).SetAsInteger(rwdConfirm);
         lines_.Add(std::move(r));
     }
+    ApplyRemembered();
     ShowLines();
     K8GridView.FocusCell(rwBuyer, 1);
     modified_ = !lines_.IsEmpty();
@@ -258,6 +260,7 @@ void TK8JXC_Frame_CGRW::BeforeDataChange(platform::TK8GridView&, int col, int ro
         const TXJPickedStaff buyer = typed.empty() ? TXJPickedStaff{} : TypedXJBuyer(typed, all);
         line.FieldByColumnID(jhbBuyer).SetAsInteger(buyer.ID);
         line.FieldByColumnID(jhbBuyerName).SetAsString(buyer.Name);
+        Remember(line);
         text = buyer.Name;
         modified_ = true;
     }
@@ -266,8 +269,10 @@ void TK8JXC_Frame_CGRW::BeforeDataChange(platform::TK8GridView&, int col, int ro
 void TK8JXC_Frame_CGRW::AfterDataChange(platform::TK8GridView&, int col, int row) {
     if (col != rwDecision) return;
     const std::string t = platform::Trim(K8GridView.Cells(col, row));
+    auto& line = lines_.ItemAs<TK8CacheItem>(row - 1);
     for (int32_t d = 0; d < 3; ++d)
-        if (t == kDecisions[d]) lines_.ItemAs<TK8CacheItem>(row - 1).FieldByColumnID(jhbPipeState).SetAsInteger(d);
+        if (t == kDecisions[d]) line.FieldByColumnID(jhbPipeState).SetAsInteger(d);
+    Remember(line);
     modified_ = true;
 }
 
@@ -286,6 +291,7 @@ void TK8JXC_Frame_CGRW::LookupBuyer() {
     if (atom.ResultCode != platform::brConfirmed || !atom.CacheItem()) return;
     line->FieldByColumnID(jhbBuyer).SetAsInteger(atom.CacheItem()->FieldByColumnID(1).AsInteger());
     line->FieldByColumnID(jhbBuyerName).SetAsString(atom.CacheItem()->FieldByColumnID(8).AsString());
+    Remember(*line);
     ShowLine(K8GridView.Row() - 1);
     modified_ = true;
 }
@@ -329,6 +335,7 @@ void TK8JXC_Frame_CGRW::SaveAll(bool ask) {
     for (int i = 0; i < lines_.Count(); ++i) label.CreateEmptyCacheItem(job).Assign(lines_.ItemAs<TK8CacheItem>(i));
     request.Execute();
     modified_ = false;
+    edits_.clear();
     LoadToDoTasks();
 }
 
@@ -348,7 +355,25 @@ void TK8JXC_Frame_CGRW::SaveOne() {
     lines_.Clear();
     ShowLines();
     request.Execute();
+    edits_.clear();
     LoadToDoTasks();
+}
+
+void TK8JXC_Frame_CGRW::Remember(const TK8CacheItem& line) {
+    auto& l = const_cast<TK8CacheItem&>(line);
+    edits_[l.FieldByColumnID(platform::bcRwID).AsInteger()] = {
+        l.FieldByColumnID(jhbBuyer).AsInteger(), l.FieldByColumnID(jhbBuyerName).AsString(), Decision(line)};
+}
+
+void TK8JXC_Frame_CGRW::ApplyRemembered() {
+    for (int i = 0; i < lines_.Count() && !edits_.empty(); ++i) {
+        auto& line = lines_.ItemAs<TK8CacheItem>(i);
+        const auto it = edits_.find(line.FieldByColumnID(platform::bcRwID).AsInteger());
+        if (it == edits_.end()) continue;
+        line.FieldByColumnID(jhbBuyer).SetAsInteger(it->second.Buyer);
+        line.FieldByColumnID(jhbBuyerName).SetAsString(it->second.BuyerName);
+        line.FieldByColumnID(jhbPipeState).SetAsInteger(it->second.Decision);
+    }
 }
 
 trade_common_client::TBillSelectionGridHeadArr TK8JXC_Frame_CGRW::GetGridHeadArr() {

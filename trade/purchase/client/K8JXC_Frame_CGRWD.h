@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,17 @@ private:
     void BeforeDataChange(platform::TK8GridView& sender, int col, int row, std::string& text, bool& accept) override;
     void AfterDataChange(platform::TK8GridView& sender, int col, int row) override;
     void Print();
+    // What the person set on a line (buyer, decision) is kept by the line's
+    // row ID until it is saved: a reload (a filter chosen, 刷 新) shows it
+    // again on the lines it lists.
+    void Remember(const platform::TK8CacheItem& line);
+    void ApplyRemembered();
+    struct TLineEdit {
+        int32_t Buyer = 0;
+        std::string BuyerName;
+        int32_t Decision = 2;
+    };
+    std::map<int32_t, TLineEdit> edits_;
     platform::TQELCollection lines_;
     bool modified_ = false;
     bool loaded_ = false;

@@ -83,6 +83,9 @@ TFrmSHBill::TFrmSHBill() {
     ActSave.OnExecute = [this](platform::TComponent&) { SaveData(); };
     actCalcUP.OnExecute = [this](platform::TComponent&) { CalcUnitPrice(); };
     act_deleteItem.OnExecute = [this](platform::TComponent&) { DeleteItem(); };
+    // Closing a line is offered where its warning shows: an order line
+    // approved with quantity 0.
+    act_deleteItem.OnUpdate = [this](platform::TComponent&) { act_deleteItem.SetEnabled(PanelWarning.Visible()); };
     ActForwardPreview.OnExecute = [this](platform::TComponent&) { ForwardPrint(true); };
     ActForwardPrint.OnExecute = [this](platform::TComponent&) { ForwardPrint(false); };
     ActBackForwardPrint.OnExecute = [this](platform::TComponent&) {

@@ -106,8 +106,7 @@ public:
     platform::TAction ActForwardPrint{&Actions, "ActForwardPrint", "验前打印"};
     platform::TAction ActBackForwardPrint{&Actions, "ActBackForwardPrint", "回执打印"};
     platform::TAction ActClose{&Actions, "ActClose", "退出"};
-    platform::TAction act_deleteItem{&Actions, "act_deleteItem", "删除改记录"};
-    platform::TAction ActTryToPz{&Actions, "ActTryToPz"};
+    platform::TAction act_deleteItem{&Actions, "act_deleteItem", "删除该记录"};
 
     // Set when Ctrl is held as the checker lookup opens: every employee is offered.
     bool CheckManCtrl = false;

@@ -12,6 +12,7 @@
 #include "K8JXC_Util_CheckConfirm.h"
 #include "K8JXC_Util_SHBase.h"
 #include "platform/analysis/gridtools.h"
+#include "platform/billdesign/billdata.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -55,6 +56,22 @@ void PickBaseData(uint32_t table, const TRefSetter& set, bool storesOfKind0 = fa
     if (storesOfKind0) atom.AddNewFilter({kStoreKind, 0, platform::Variant(0)});
     platform::DoFilterObject(atom, 1);
     if (atom.ResultCode == platform::brConfirmed && atom.CacheItem()) SetFromBaseData(*atom.CacheItem(), set);
+}
+
+// A row typed into a lookup edit by its code or name, as the pick offers
+// it; empty text clears the reference; one not offered is refused naming
+// the text.
+void TypedBaseData(uint32_t table, const std::string& typed, const TRefSetter& set, bool storesOfKind0 = false) {
+    const std::string text = platform::Trim(typed);
+    if (text.empty()) return set(0, "", "");
+    platform::TBaseDataProvider& provider = platform::CurrentUIContext().GetBaseDataProvider(table);
+    TK8CacheItem* row = provider.FindByCode(text);
+    if (!row) row = provider.FindByColumn(platform::bcName, platform::Variant(text));
+    if (row && storesOfKind0 && row->FieldByColumnID(kStoreKind).AsInteger() != 0) row = nullptr;
+    if (!row)
+        platform::RaiseMsgToUI(std::string("“") + provider.Label().Caption() + "”中没有代码或名称为“" + text + "”的" +
+                               (storesOfKind0 ? "普通仓库" : "项目") + "。");
+    SetFromBaseData(*row, set);
 }
 
 // A number typed into the grid; the message of the system when it is none.
@@ -115,6 +132,23 @@ TFrmCheckConfirm::TFrmCheckConfirm() {
     };
     BueStore.OnButtonClick = [this](platform::TComponent&) {
         if (CurrentRow()) PickBaseData(platform::tbl_Store, std::bind(&TFrmCheckConfirm::SetRowStore, this, _1, _2, _3));
+    };
+    // Typed by code or name as the lookups offer them.
+    BueGYS.OnTextEntered = [this](platform::TButtonEdit&, const std::string& text) {
+        TypedBaseData(platform::tbl_Supplier, text, std::bind(&TFrmCheckConfirm::SetFilterGYS, this, _1, _2, _3));
+    };
+    BMBEdt.OnTextEntered = [this](platform::TButtonEdit&, const std::string& text) {
+        TypedBaseData(platform::tbl_Dept, text, std::bind(&TFrmCheckConfirm::SetFilterDept, this, _1, _2, _3));
+    };
+    StoreBEdt.OnTextEntered = [this](platform::TButtonEdit&, const std::string& text) {
+        TypedBaseData(platform::tbl_Store, text, std::bind(&TFrmCheckConfirm::SetFilterStore, this, _1, _2, _3), true);
+    };
+    BueBM.OnTextEntered = [this](platform::TButtonEdit&, const std::string& text) {
+        if (CurrentRow()) TypedBaseData(platform::tbl_Dept, text, std::bind(&TFrmCheckConfirm::SetRowDept, this, _1, _2, _3));
+    };
+    BueStore.OnTextEntered = [this](platform::TButtonEdit&, const std::string& text) {
+        if (CurrentRow())
+            TypedBaseData(platform::tbl_Store, text, std::bind(&TFrmCheckConfirm::SetRowStore, this, _1, _2, _3));
     };
     DpeCheckDate.OnChange = [this](platform::TComponent&) {
         if (TK8CacheItem* row = CurrentRow()) row->FieldByColumnID(shbDate).SetAsFloat(DpeCheckDate.Date());

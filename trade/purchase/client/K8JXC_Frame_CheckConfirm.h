@@ -58,15 +58,17 @@ public:
     platform::TButtonEdit StoreBEdt{this, "StoreBEdt"};
     platform::TGroupBox K8GroupBox1{this, "K8GroupBox1"};
     platform::TK8GridView GvConfirm{this, "GvConfirm"};
-    // Bottom panel, enabled while rows are loaded.
+    // Bottom panel, enabled while rows are loaded: the current row's own
+    // store or department and its bill's acceptance date, captioned apart
+    // from the filter's 仓库, 部门 and 验收日期 above.
     platform::TPanel PnlBottom{this, "PnlBottom"};
     platform::TLabel LblBuyType{&PnlBottom, "LblBuyType", "采购方式:  "};
     platform::TComboBox CbbBuyType{&PnlBottom, "CbbBuyType"};
-    platform::TLabel LblRowStore{&PnlBottom, "LblRowStore", "仓库:"};
+    platform::TLabel LblRowStore{&PnlBottom, "LblRowStore", "本行仓库:"};
     platform::TButtonEdit BueStore{&PnlBottom, "BueStore"};
-    platform::TLabel LblRowBM{&PnlBottom, "LblRowBM", "部门:"};
+    platform::TLabel LblRowBM{&PnlBottom, "LblRowBM", "本行部门:"};
     platform::TButtonEdit BueBM{&PnlBottom, "BueBM"};
-    platform::TLabel LblCheckDate{&PnlBottom, "LblCheckDate", "验收日期:"};
+    platform::TLabel LblCheckDate{&PnlBottom, "LblCheckDate", "本单验收日期:"};
     platform::TDateEdit DpeCheckDate{&PnlBottom, "DpeCheckDate"};
     platform::TLabel LblTotal{&PnlBottom, "LblTotal", "总金额:  "};
     platform::TLabel lcTotal{&PnlBottom, "lcTotal", "0.00"};

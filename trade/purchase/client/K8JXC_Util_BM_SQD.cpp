@@ -9,6 +9,7 @@
 #include "K8JXC_Util_CGFilter.h"
 #include "K8_Util_JXCUI.h"
 #include "platform/billdesign/billactions.h"
+#include "platform/billdesign/billdata.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/data/basedataatoms.h"
@@ -44,6 +45,21 @@ double FloatOf(const TK8CacheItem& row, int16_t column) {
 }
 std::string TextOf(const TK8CacheItem& row, int16_t column) {
     return const_cast<TK8CacheItem&>(row).FieldByColumnID(column).AsString();
+}
+
+// The goods a requisition's goods lookup keeps, as a person reads the
+// restriction: the stock goods (option WZFD: 库存物品 ticked; otherwise
+// ABC分类 A) of the head's store are the store requisition's, the others
+// the department's and the kitchen's.
+std::string StoreGoodsWords(bool wzfd, int32_t storeID) {
+    TK8CacheItem* store = platform::CurrentUIContext().GetBaseDataProvider(platform::tbl_Store).FindByRwID(storeID);
+    const std::string name = store ? platform::Trim(TextOf(*store, platform::bcName)) : std::to_string(storeID);
+    return "库房申购单只能申购仓库为“" + name + "”" + (wzfd ? "、勾选了“库存物品”" : "、ABC分类为 A") +
+           "的物品（在“物品”中设置其仓库和" + (wzfd ? "库存物品" : "ABC分类") + "）";
+}
+std::string NonStockGoodsWords(bool wzfd) {
+    return std::string("申购单只能申购非库存物品：") + (wzfd ? "没有勾选“库存物品”" : "ABC分类不是 A") +
+           "的物品（库存物品由库房申购单申购）";
 }
 
 // Submits a purchasing bill: the question, then the head's submitted flag
@@ -378,7 +394,7 @@ void TK8JXCBM_SQD_BM::CCSBeforeQueryRefData(uint32_t table, TK8CtrlColumnSet& cs
             if (wzfd) return IntOf(row, platform::wpStock) == 0;
             return platform::UpperCase(TextOf(row, platform::wpABCClass)) != "A";
         },
-        this);
+        this, NonStockGoodsWords(wzfd));
 }
 
 void TK8JXCBM_SQD_BM::CCSAfterQueryRefData(uint32_t table, TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom) {
@@ -485,7 +501,7 @@ void TK8JXCBM_SQD_KC::CCSBeforeQueryRefData(uint32_t table, TK8CtrlColumnSet& cs
     if (table == tbl_JXC_SQDH && cs.ColumnID() == sqhStore + 1) {
         atom.SetUserDynamicFilter(
             [](platform::TBaseDataAtom&, TK8CacheItem& row) { return row.FieldByName("StoreKind").AsInteger() == 0; },
-            this);
+            this, "库房申购单只能选择仓库类别为 0 的普通仓库");
         return;
     }
     if (table != tbl_JXC_SQDB) return;
@@ -499,7 +515,7 @@ void TK8JXCBM_SQD_KC::CCSBeforeQueryRefData(uint32_t table, TK8CtrlColumnSet& cs
             if (wzfd) return IntOf(row, platform::wpStock) == 1;
             return platform::UpperCase(TextOf(row, platform::wpABCClass)) == "A";
         },
-        this);
+        this, StoreGoodsWords(wzfd, store));
 }
 
 void TK8JXCBM_SQD_KC::FieldValueChangedEvent(platform::TK8CtrlColumnSets& sets, TK8CtrlColumnSet& field) {
@@ -591,13 +607,13 @@ void TK8JXCBM_SQD_CF::CCSBeforeQueryRefData(uint32_t table, TK8CtrlColumnSet& cs
             [context](platform::TBaseDataAtom&, TK8CacheItem& row) {
                 return context->LookUpBaseData(platform::tbl_Store, 0x20, platform::Variant(IntOf(row, 1))) != nullptr;
             },
-            this);
+            this, "厨房申购单只能选择在“仓库”中有所属仓库的部门");
     } else if (table == tbl_JXC_SQDB && cs.ColumnID() == sqbWPCode) {
         atom.SetUserDynamicFilter(
             [](platform::TBaseDataAtom&, TK8CacheItem& row) {
                 return platform::UpperCase(TextOf(row, platform::wpABCClass)) != "A";
             },
-            this);
+            this, NonStockGoodsWords(false));
     }
 }
 

@@ -132,7 +132,8 @@ void TK8JXC_XJDInputBase::CCSBeforeQueryRefData(uint32_t table, TK8CtrlColumnSet
                                                platform::TBaseDataVisualAtom& atom, bool& accept) {
     TAllFunctionBillBusinessModel::CCSBeforeQueryRefData(table, cs, atom, accept);
     if (table == tbl_JXC_XJDH && cs.ColumnID() == xjhBuyerCode) {
-        atom.SetUserDynamicFilter([](platform::TBaseDataAtom&, TK8CacheItem& row) { return IsBuyer(row); }, this);
+        atom.SetUserDynamicFilter([](platform::TBaseDataAtom&, TK8CacheItem& row) { return IsBuyer(row); }, this,
+                                  kBuyerWords);
         return;
     }
     // A goods item (supplier) already on a line is not offered again.
@@ -144,7 +145,7 @@ void TK8JXC_XJDInputBase::CCSBeforeQueryRefData(uint32_t table, TK8CtrlColumnSet
     for (int i = 0; i < data.DetailCount(); ++i) present.insert(IntOf(data.DetailItem(i), idColumn));
     atom.SetUserDynamicFilter(
         [present](platform::TBaseDataAtom&, TK8CacheItem& row) { return !present.count(row.FieldByColumnID(1).AsInteger()); },
-        this);
+        this, InquiryKind() == 0 ? "询价单中已有的物品不能再选" : "询价单中已有的供应商不能再选");
 }
 
 void TK8JXC_XJDInputBase::CCSAfterQueryRefData(uint32_t table, TK8CtrlColumnSet& cs,

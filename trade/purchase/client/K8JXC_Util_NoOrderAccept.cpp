@@ -150,9 +150,10 @@ void TK8JXC_NoOrderAccept::CCSBeforeQueryRefData(uint32_t table, platform::TK8Ct
     if (table != tbl_JXC_SHDB) return;
     if (cs.ColumnID() == shbStoreCode)
         atom.SetUserDynamicFilter([this](platform::TBaseDataAtom&, TK8CacheItem& row) { return FilterStoreEvent(row); },
-                                  this);
+                                  this, "只能选择仓库类别为 0 的普通仓库");
     else if (cs.ColumnID() == shbWPCode)
-        atom.SetUserDynamicFilter([](platform::TBaseDataAtom&, TK8CacheItem& row) { return FilterWpEvent(row); }, this);
+        atom.SetUserDynamicFilter([](platform::TBaseDataAtom&, TK8CacheItem& row) { return FilterWpEvent(row); }, this,
+                                  "无订单收货不能选择允许超收的物品");
 }
 
 void TK8JXC_NoOrderAccept::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,

@@ -92,8 +92,18 @@ void TOrderNotifyBase::CustomizeNotify(const std::vector<TNotifyColumn>& columns
                 const int32_t duty = row.FieldByColumnID(kOnStaffDuty).AsInteger();
                 return duty == 405 || duty == 505;
             },
-            this);
+            this, kBuyerWords);
     });
+    // A buyer typed by code or name, as task assignment and the inquiry
+    // plan take one: among the buyers, among everybody with Ctrl held.
+    c_.Buyer->OnTextEntered = [this](platform::TButtonEdit&, const std::string& text) {
+        const bool all = BuyerCtrl;
+        BuyerCtrl = false;
+        const TXJPickedStaff buyer = platform::Trim(text).empty() ? TXJPickedStaff{} : TypedXJBuyer(text, all);
+        headSets_->FindColumnSet(jhbBuyerName)->SetValue(platform::Variant(buyer.Name));
+        headSets_->FindColumnSet(jhbBuyer)->SetValue(platform::Variant(buyer.ID));
+        headSets_->LoadBoundControls();
+    };
     c_.Buyer->Hint = "按Ctrl键点击显示所有职员";
     c_.Buyer->OnKeyDown = [this](platform::TComponent&, uint16_t& key, platform::TShiftState shift) {
         BuyerCtrl = key == 17 || (shift & platform::ssCtrl) != 0;

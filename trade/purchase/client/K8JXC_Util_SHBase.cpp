@@ -256,7 +256,7 @@ void TK8JXC_SHBase::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColum
             const int32_t duty = ShInt(row, kStaffDuty);
             return duty == 406 || duty == 505;
         },
-        this);
+        this, "验货员只能选择职务为“验货员”或“采购兼验货、库管”的职员");
 }
 
 bool TK8JXC_SHBase::HasConformed() {

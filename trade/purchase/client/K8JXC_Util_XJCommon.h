@@ -31,6 +31,9 @@ struct TXJPickedStaff {
 // caller offers no empty pick list.
 bool NoStaffOfDuties(const std::vector<int32_t>& duties);
 
+// The buyer lookups' restriction as a person reads it.
+inline constexpr const char* kBuyerWords = "采购员只能选择职务为“采购员”或“采购兼验货、库管”的职员";
+
 // Picks a buyer (duty 405 or 505; every employee when all); false when nothing was picked.
 bool PickXJBuyer(bool all, TXJPickedStaff& picked);
 

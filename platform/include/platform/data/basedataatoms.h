@@ -64,12 +64,16 @@ public:
     void SetHandled(bool handled) { Data.Handled = handled; }
 
     // The row predicate: rows it answers false for are not offered. owner
-    // is the party that installed it (kept for its own use).
-    void SetUserDynamicFilter(TRowFilter filter, void* owner = nullptr) {
+    // is the party that installed it (kept for its own use); words say what
+    // it keeps, as a person reads it ("属于仓库“主仓库”的库存物品"), so that a
+    // refused code can be told why.
+    void SetUserDynamicFilter(TRowFilter filter, void* owner = nullptr, std::string words = {}) {
         filter_ = std::move(filter);
         filterOwner_ = owner;
+        filterWords_ = std::move(words);
     }
     void* UserDynamicFilterOwner() const { return filterOwner_; }
+    const std::string& UserDynamicFilterWords() const { return filterWords_; }
     bool HasUserDynamicFilter() const { return bool(filter_); }
     // Whether the row passes the row predicate (true without one).
     bool AcceptRow(TK8CacheItem& row) { return !filter_ || filter_(*this, row); }
@@ -88,6 +92,7 @@ public:
 private:
     TRowFilter filter_;
     void* filterOwner_ = nullptr;
+    std::string filterWords_;
     TQELCollection rows_;
 };
 

@@ -370,3 +370,43 @@ TEST_F(SQDTest, InternalPurchaseIsSubmittedWithoutRequisitionChecks) {
 }
 
 }  // namespace test_BMSQD
+
+namespace test_BMSQD {
+
+// The goods lookup of each requisition kind keeps the goods of its
+// restriction and says which ones, so that a refused code is told the
+// restriction (store, ABC class or stock flag), not a missing goods item.
+TEST_F(SQDTest, GoodsLookupsSayTheirRestriction) {
+    db->Execute("update JC_WP set ABCClass = 'A', IsStock = 1 where RwID = 10");
+    db->Execute("update JC_WP set ABCClass = '', IsStock = 0 where RwID = 11");
+    session.Context().ResetBaseData(tbl_Goods);
+    struct Case {
+        int Kind;  // 0 department, 1 store, 2 kitchen
+        bool WZFD;
+        int32_t Kept, Dropped;
+        const char* Words;
+    } cases[] = {
+        {1, false, 10, 11, "库房申购单只能申购仓库为“主仓库”、ABC分类为 A的物品（在“物品”中设置其仓库和ABC分类）"},
+        {1, true, 10, 11, "库房申购单只能申购仓库为“主仓库”、勾选了“库存物品”的物品（在“物品”中设置其仓库和库存物品）"},
+        {0, false, 11, 10, "申购单只能申购非库存物品：ABC分类不是 A的物品（库存物品由库房申购单申购）"},
+        {0, true, 11, 10, "申购单只能申购非库存物品：没有勾选“库存物品”的物品（库存物品由库房申购单申购）"},
+        {2, false, 11, 10, "申购单只能申购非库存物品：ABC分类不是 A的物品（库存物品由库房申购单申购）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Words);
+        Option(273, "WZFD", c.WZFD ? 1 : 0);
+        std::unique_ptr<TK8JXCBM_SQD> m;
+        if (c.Kind == 0) m = NewSQD<TK8JXCBM_SQD_BM>({{10, 1}});
+        else if (c.Kind == 1) m = NewSQD<TK8JXCBM_SQD_KC>({{10, 1}});
+        else m = NewSQD<TK8JXCBM_SQD_CF>({{10, 1}});
+        TBaseDataVisualAtom atom(tbl_Goods);
+        bool accept = true;
+        m->CCSBeforeQueryRefData(tbl_JXC_SQDB, *m->GetDetailCtrlColumnSets().FindColumnSet(sqbWPCode), atom, accept);
+        EXPECT_EQ(atom.UserDynamicFilterWords(), c.Words);
+        auto& goods = session.Context().GetBaseDataProvider(tbl_Goods);
+        EXPECT_TRUE(atom.AcceptRow(*goods.FindByRwID(c.Kept)));
+        EXPECT_FALSE(atom.AcceptRow(*goods.FindByRwID(c.Dropped)));
+    }
+}
+
+}  // namespace test_BMSQD

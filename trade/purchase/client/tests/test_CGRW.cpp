@@ -251,4 +251,34 @@ TEST_F(CGRWTest, ABuyerTypedByCodeOrNameIsTakenAndAnotherRefused) {
     EXPECT_EQ(buyer(), 0);
 }
 
+// What a person set on a line stays when a filter reloads the lines (the
+// 只显示有供应商 a person must choose before 转到订单通知): the save sends
+// the buyer typed before the reload; a save forgets it.
+TEST_F(CGRWTest, ABuyerSetBeforeAFilterReloadIsSaved) {
+    db->Execute("insert into JC_ZY (RwID, StdCode, StdName, Level, DutyID) values (2, '02', '李四', -1, 405)");
+    auto& f = Open();
+    f.K8GridView.UserEditCell(rwBuyer, 1, "李四");
+    f.K8GridView.UserEditCell(rwDecision, 2, "暂缓采购");
+    const int before = loads;
+    f.RBHasGYS.UserClick();
+    f.CBGotoDDNotify.SetChecked(true);
+    EXPECT_EQ(loads, before + 1);
+    EXPECT_EQ(f.K8GridView.Cells(rwBuyer, 1), "李四");
+    EXPECT_EQ(f.K8GridView.Cells(rwDecision, 2), "暂缓采购");
+    user.ExpectAsk("请确认是否要保存任务分配结果？", true);
+    f.SaveAction.Execute();
+    user.Verify();
+    const auto& sent = service.LastSent<TCGPlanAssignJob>(purchase_jobs::jm_cgpa_SaveCGAssign);
+    ASSERT_EQ(sent.Count(), 3);
+    auto line = [&sent](int i) -> TK8CacheItem& { return const_cast<TCGPlanAssignJob&>(sent).ItemAs<TK8CacheItem>(i); };
+    EXPECT_EQ(line(0).FieldByColumnID(jhbBuyer).AsInteger(), 2);
+    EXPECT_EQ(line(0).FieldByColumnID(jhbBuyerName).AsString(), "李四");
+    EXPECT_EQ(line(0).FieldByColumnID(jhbPipeState).AsInteger(), 2);
+    EXPECT_EQ(line(1).FieldByColumnID(jhbPipeState).AsInteger(), 1);
+    EXPECT_TRUE(sent.Data.GoOnToOrder);
+    // Saved: the reload shows the lines as the service answers them.
+    EXPECT_EQ(f.K8GridView.Cells(rwBuyer, 1), "");
+    EXPECT_EQ(f.K8GridView.Cells(rwDecision, 2), "确认采购");
+}
+
 }  // namespace test_CGRW

@@ -13,6 +13,7 @@
 #include "K8JXC_Util_CGUICommon.h"
 #include "platform/analysis/printscheme.h"
 #include "platform/billdesign/billdata.h"
+#include "platform/core/text.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
@@ -349,6 +350,12 @@ TEST_F(CheckAcceptBillTest, ClosingAZeroLineChangesOnlyAPlanLineStillAsLoaded) {
     orders = {{1, "DD01", 10, 0, 5, 4, 0, 0, 101}, {2, "DD01", 11, 4, 3, 0, 5, 1, 102}};
     auto& f = Extracted();
     EXPECT_TRUE(f.PanelWarning.Visible());
+    // Offered beside its warning only, by its caption; every action of the
+    // screen has one (no voucher action without a handler or a caption).
+    f.act_deleteItem.Update();
+    EXPECT_TRUE(f.act_deleteItem.Enabled());
+    EXPECT_EQ(f.act_deleteItem.Caption(), "删除该记录");
+    for (TAction* a : f.Actions.Actions()) EXPECT_NE(Trim(a->Caption()), "") << a->Name;
     // Changed by someone else meanwhile: left alone, the line stays.
     db->Execute("update jxc_cgjhdb set PipeState = 9 where RwID = 1");
     user.ExpectHint("该订单记录已被其他人处理过,请重新刷新!");
@@ -364,6 +371,8 @@ TEST_F(CheckAcceptBillTest, ClosingAZeroLineChangesOnlyAPlanLineStillAsLoaded) {
     ASSERT_EQ(f.OrderLines().Count(), 1);
     EXPECT_EQ(f.WorkIndex(), 0);
     EXPECT_FALSE(f.PanelWarning.Visible());
+    f.act_deleteItem.Update();
+    EXPECT_FALSE(f.act_deleteItem.Enabled());
     EXPECT_EQ(f.WorkRow().FieldByColumnID(shbWP).AsInteger(), 11);
 }
 

@@ -70,6 +70,25 @@ TEST_F(DDNotifyTest, SuppliersAreAskedForTheNotifyScreenWithoutDates) {
     EXPECT_EQ(f.LblGHS.Caption(), "供货商(2) ");
 }
 
+// The buyer is typed by code or name, as task assignment takes one: a
+// name finds the buyer and loads the suppliers; an employee who is no
+// buyer is refused naming the text, and the buyer stays.
+TEST_F(DDNotifyTest, TheBuyerIsTypedByCodeOrName) {
+    auto& f = Open();
+    f.CGYBEdt.UserSetValue("王采购");
+    EXPECT_EQ(Sent(purchase_jobs::jm_cgon_LoadMatchGYS).Data.CGYID, 21);
+    EXPECT_EQ(f.GHSCB.Count(), 2);
+    try {
+        f.CGYBEdt.UserSetValue("张验货");
+        ADD_FAILURE() << "a checker was taken for the buyer";
+    } catch (const EQELException& e) {
+        EXPECT_STREQ(e.what(), "没有代码或名称为“张验货”的采购员：采购员是职务为采购员或采购兼验货、库管的职员。");
+    }
+    EXPECT_EQ(service.Calls<TCGOrderNotifyJob>(purchase_jobs::jm_cgon_LoadMatchGYS), 1);
+    f.CGYBEdt.UserSetValue("21");  // the same buyer by code asks nothing again
+    EXPECT_EQ(service.Calls<TCGOrderNotifyJob>(purchase_jobs::jm_cgon_LoadMatchGYS), 1);
+}
+
 TEST_F(DDNotifyTest, RowsStayInAnswerOrderAndSummaryRowsAreNotTotalled) {
     auto& f = Loaded();
     const auto& sent = Sent(purchase_jobs::jm_cgon_DDNotifyLoadMatchWp);

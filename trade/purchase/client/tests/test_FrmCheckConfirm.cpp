@@ -219,6 +219,36 @@ TEST_F(FrmCheckConfirmTest, TheFilterStoreLookupOffersStoresOfKindZero) {
     EXPECT_EQ(f.Filter().FieldByColumnID(shbStore).AsInteger(), 0);
 }
 
+// The filter's 仓库, 部门 and 验收日期 and the current row's own are told
+// apart by their captions, and each lookup edit takes a code or a name
+// typed into it (the filter's store among the stores of kind 0).
+TEST_F(FrmCheckConfirmTest, FilterAndRowFieldsByTheirOwnCaptionsTakeTypedCodesOrNames) {
+    auto& f = Loaded({"YS01"});
+    EXPECT_EQ(f.FindValueControl("仓库"), &f.StoreBEdt);
+    EXPECT_EQ(f.FindValueControl("部门"), &f.BMBEdt);
+    EXPECT_EQ(f.FindValueControl("验收日期"), &f.DpeStartDate);
+    EXPECT_EQ(f.FindValueControl("本行仓库"), &f.BueStore);
+    EXPECT_EQ(f.FindValueControl("本行部门"), &f.BueBM);
+    EXPECT_EQ(f.FindValueControl("本单验收日期"), &f.DpeCheckDate);
+    f.StoreBEdt.UserSetValue("主仓库");
+    EXPECT_EQ(f.Filter().FieldByColumnID(shbStore).AsInteger(), 5);
+    try {
+        f.StoreBEdt.UserSetValue("06");
+        ADD_FAILURE() << "a physical store was taken for the filter";
+    } catch (const EQELException& e) {
+        EXPECT_STREQ(e.what(), "“仓库”中没有代码或名称为“06”的普通仓库。");
+    }
+    EXPECT_EQ(f.Filter().FieldByColumnID(shbStore).AsInteger(), 5);
+    f.BMBEdt.UserSetValue("03");
+    EXPECT_EQ(f.Filter().FieldByColumnID(shbDept).AsInteger(), 3);
+    EXPECT_EQ(f.Filter().FieldByColumnID(shbStore).AsInteger(), 0);  // a department clears the store
+    f.CbbBuyType.UserSetValue("库房采购");
+    f.BueStore.UserSetValue("05");
+    EXPECT_EQ(f.Row(0).FieldByColumnID(shbStore).AsInteger(), 5);
+    EXPECT_EQ(f.BueStore.Text(), "主仓库");
+    EXPECT_EQ(f.Filter().FieldByColumnID(shbStore).AsInteger(), 0);
+}
+
 TEST_F(FrmCheckConfirmTest, ABillCodeWithAQuoteIsQuotedForTheService) {
     source = {{11, "YS'01", 7, 0, cgtStore, 0, 5, 1, 1}};
     auto& f = Open();
