@@ -76,7 +76,9 @@ TK8FrmYSBase::TK8FrmYSBase() {
     memoHint.SetAlign(alClient);
     memoHint.ReadOnly = true;
     K8LVRpt.SetAlign(alClient);
-    K8LVRpt.Columns = {{"编号", 80}, {"报表", 100}, {"单据ID", 0}, {"表名", 0}};
+    // The format ID and detail table of a row are kept in the row's data, not
+    // in columns a person would see.
+    K8LVRpt.Columns = {{"编号", 80}, {"报表", 100}};
     Splitter1.SetAlign(alLeft);
     Splitter1.SetWidth(6);
     plRight.SetAlign(alClient);
@@ -99,7 +101,10 @@ TK8FrmYSBase::TK8FrmYSBase() {
 
     ActClose.SetShortCut("Esc");
     ActClose.SetHint("退出");
+    // The bill-list settings have no caption of their own: reached by their
+    // key only, not by a button.
     ActSetBilllist.SetShortCut("Ctrl+Alt+B");
+    ActSetBilllist.SetVisible(false);
     ActLock.SetHint("固定");
     pmTab.AddItem("miCloseTab", "关闭当前页签").SetAction(&ActCloseTab);
     pmTab.AddItem("miCloseAllTab", "关闭所有页签").SetAction(&ActCloseAllTab);
@@ -352,7 +357,7 @@ void TK8FrmYSBase::LoadBillList(const char* optionKey) {
     K8LVRpt.Clear();
     for (int i = 0; i < billInfos_->Count(); ++i) {
         const auto& d = billInfos_->GetYSLRBillInfoItem(i).Data;
-        K8LVRpt.AddItem(d.BillCode, {d.BillName, std::to_string(d.BillID), d.TableName});
+        K8LVRpt.AddItem(d.BillCode, {d.BillName}, TBillListRow{d.BillID, d.TableName});
     }
 }
 
@@ -565,8 +570,8 @@ void TK8FrmYSBase::TickOneUnit() {
 
 void TK8FrmYSBase::OpenEntryBill(const std::function<void()>& locate) {
     if (K8LVRpt.ItemIndex() < 0) return;
-    int32_t formatID = 0;
-    if (!TryStrToInt(K8LVRpt.CellText(K8LVRpt.ItemIndex(), 2), formatID)) return;
+    const int32_t formatID = BillListRow(K8LVRpt.ItemIndex()).BillID;
+    if (formatID <= 0) return;
     if (TTabSheet* page = FindTab(formatID)) {
         PageControlMain.SetActivePage(page);
         locate();
@@ -574,7 +579,7 @@ void TK8FrmYSBase::OpenEntryBill(const std::function<void()>& locate) {
     }
     TTabSheet* page = nullptr;
     try {
-        page = &NewBillTab(formatID, K8LVRpt.CellText(K8LVRpt.ItemIndex(), 0));
+        page = &NewBillTab(formatID, BillListCaption(K8LVRpt.ItemIndex()));
         locate();
         page->SetVisible(true);
     } catch (const EUIScriptFailure&) {
@@ -799,19 +804,28 @@ int32_t TK8FrmYSBase::GetDWIDFromSHJG() const {
     return id;
 }
 
+TK8FrmYSBase::TBillListRow TK8FrmYSBase::BillListRow(int index) const {
+    if (index < 0 || index >= int(K8LVRpt.Items.size())) return {};
+    const auto* row = std::any_cast<TBillListRow>(&K8LVRpt.Items[std::size_t(index)].Data);
+    return row ? *row : TBillListRow{};
+}
+
+// A bill's tab is titled by the bill's name; its number only when it has none.
+std::string TK8FrmYSBase::BillListCaption(int index) const {
+    const std::string name = K8LVRpt.CellText(index, 1);
+    return name.empty() ? K8LVRpt.CellText(index, 0) : name;
+}
+
 int32_t TK8FrmYSBase::GetBillTagByTableName(const std::string& tableName) const {
     for (std::size_t i = 0; i < K8LVRpt.Items.size(); ++i)
-        if (K8LVRpt.CellText(int(i), 3) == tableName) {
-            int32_t id = 0;
-            return TryStrToInt(K8LVRpt.CellText(int(i), 2), id) ? id : -1;
-        }
+        if (const TBillListRow row = BillListRow(int(i)); row.TableName == tableName) return row.BillID > 0 ? row.BillID : -1;
     return -1;
 }
 
 void TK8FrmYSBase::GetBillNameByBillId(int32_t billFormatID, std::string& name) const {
     for (std::size_t i = 0; i < K8LVRpt.Items.size(); ++i)
-        if (K8LVRpt.CellText(int(i), 2) == std::to_string(billFormatID)) {
-            name = K8LVRpt.CellText(int(i), 0);
+        if (BillListRow(int(i)).BillID == billFormatID) {
+            name = BillListCaption(int(i));
             return;
         }
 }

@@ -104,6 +104,13 @@ public:
     // ---- jumping to a wrong row
     void LocateWrongBill(int32_t unitID, int32_t billFormatID);
     int32_t GetDWIDFromSHJG() const;
+    // What a row of the bill list keeps besides its number and name.
+    struct TBillListRow {
+        int32_t BillID = 0;
+        std::string TableName;
+    };
+    TBillListRow BillListRow(int index) const;
+    std::string BillListCaption(int index) const;
     int32_t GetBillTagByTableName(const std::string& tableName) const;
     void GetBillNameByBillId(int32_t billFormatID, std::string& name) const;
 

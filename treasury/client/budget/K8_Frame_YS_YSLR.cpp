@@ -62,7 +62,13 @@ void TK8FrmYSLR::CreateOrgTree() { CreateEntryTree(ZFXM::jm_YSOrgQuery_Load, tru
 void TK8FrmYSLR::K8TVOrgClick() { TickOneUnit(); }
 
 void TK8FrmYSLR::OpenBill() {
-    if (CurOrgID > 0) OpenEntryBill([this] { LocateBill(); });
+    if (CurOrgID > 0) {
+        OpenEntryBill([this] { LocateBill(); });
+        return;
+    }
+    // A summary unit enters the budget of one unit below it at a time.
+    if (K8LVRpt.ItemIndex() >= 0 && plOrg.Visible())
+        K8MsgHint("预算单据在明细单位（没有下级的单位）录入：请在“选择单位”中勾选一个下级单位，或以明细单位登录。");
 }
 
 void TK8FrmYSLR::LocateBill() {

@@ -35,7 +35,7 @@ TEST_F(BalanceEntryTest, UsesTheBalanceYearTreeAndCreatesABillOnFirstOpening) {
     EXPECT_EQ(models.Created, std::vector<int32_t>{4});
     EXPECT_EQ(models.Count("open 4 12 1 0"), 1);
     EXPECT_EQ(f.CurZTCode, "01");
-    EXPECT_EQ(f.PageControlMain.ActivePage()->Caption(), "02");
+    EXPECT_EQ(f.PageControlMain.ActivePage()->Caption(), "基本支出");  // the bill's name
 }
 
 struct BalanceEnablingCase {

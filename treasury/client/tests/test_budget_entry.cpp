@@ -50,15 +50,35 @@ TEST_F(BudgetEntryTest, TreeOfTheUnitsBelowWithTheRootUntickable) {
     f.Select("K8TVOrg", "(001001) 一中");  // again: unticked
     EXPECT_EQ(f.CurOrgID, -1);
     f.Select("K8LVRpt", "01");
+    // no unit: no bill, and the hint says where a bill is entered
+    session.User().ExpectHint(
+        "预算单据在明细单位（没有下级的单位）录入：请在“选择单位”中勾选一个下级单位，或以明细单位登录。");
     f.DoubleClick("K8LVRpt");
-    EXPECT_EQ(f.PageControlMain.PageCount(), 0);  // no unit: no bill
+    session.User().Verify();
+    EXPECT_EQ(f.PageControlMain.PageCount(), 0);
+}
+
+TEST_F(BudgetEntryTest, TheBillListShowsNumberAndNameOnlyAndTheKeyStaysWithoutAButton) {
+    auto& f = OpenEntry();
+    ASSERT_EQ(f.K8LVRpt.Columns.size(), 2u);
+    EXPECT_EQ(f.K8LVRpt.Columns[0].Caption, "编号");
+    EXPECT_EQ(f.K8LVRpt.Columns[1].Caption, "报表");
+    for (const auto& item : f.K8LVRpt.Items) EXPECT_EQ(item.SubItems.size(), 1u) << item.Caption;
+    // the format and detail table stay with the row
+    EXPECT_EQ(f.GetBillTagByTableName("YSLR02_JBZC"), 12);
+    std::string name;
+    f.GetBillNameByBillId(12, name);
+    EXPECT_EQ(name, "基本支出");
+    // no caption: no button, the key still reaches it
+    EXPECT_FALSE(f.ActSetBilllist.Visible());
+    EXPECT_EQ(f.ActSetBilllist.ShortCut(), platform::TextToShortCut("Ctrl+Alt+B"));
 }
 
 TEST_F(BudgetEntryTest, ABillIsCreatedOnFirstOpeningAndReopeningOnlyActivatesItsTab) {
     auto& f = OpenEntry();
     OpenBillOf(f, "(001001) 一中", "01");
     ASSERT_EQ(f.PageControlMain.PageCount(), 1);
-    EXPECT_EQ(f.PageControlMain.ActivePage()->Caption(), "01");
+    EXPECT_EQ(f.PageControlMain.ActivePage()->Caption(), "收入预算");  // the bill's name, not its number
     EXPECT_TRUE(f.PageControlMain.ActivePage()->Visible());
     EXPECT_EQ(models.Created, std::vector<int32_t>{2});
     EXPECT_EQ(f.CurBillRwID, 900);
@@ -230,7 +250,7 @@ TEST_F(BudgetEntryTest, RepeatedDoubleClicksOnARowVisitEachRelatedBillInTurn) {
     }
     EXPECT_EQ(visited, (std::vector<int32_t>{11, 12, 11}));
     EXPECT_EQ(f.PageControlMain.PageCount(), 2);
-    EXPECT_EQ(f.PageControlMain.Pages(1)->Caption(), "02");
+    EXPECT_EQ(f.PageControlMain.Pages(1)->Caption(), "基本支出");
     EXPECT_EQ(models.Count("locate KMCode 2050201 11"), 2);
     EXPECT_EQ(models.Count("locate KMCode 2050201 12"), 1);
     EXPECT_EQ(models.Count("open 3 12 1 0"), 1);
