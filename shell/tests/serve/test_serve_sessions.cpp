@@ -142,6 +142,35 @@ public:
     }
 };
 
+// What a window tells the windows of its kind: each counts what it heard.
+class TNewsAtom : public platform::TQELFilterAtom {
+public:
+    K8_NOT_REGISTERED(TNewsAtom, "made and sent by the test's window alone");
+};
+
+// A window that sends the news (发送) and shows how many it heard.
+class TNewsFrame : public platform::TK8ClientBaseFrame {
+public:
+    K8_CLASS(TNewsFrame, 0x7F1E0502);
+    platform::TLabel lbHeard{this, "lbHeard", "收到0条"};
+    platform::TActionList ActionList1{this, "ActionList1"};
+    platform::TAction ActSend{&ActionList1, "ActSend", "发送"};
+    int Heard = 0;
+    TNewsFrame() {
+        SetCaption("消息窗口");
+        ActSend.OnExecute = [this](platform::TComponent&) {
+            TNewsAtom news;
+            DoFilterObject(news, 3);
+        };
+    }
+    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
+        platform::TK8ClientBaseFrame::DefineObjFilter(d);
+        d.Define<TNewsAtom>([this](platform::TQELFilterEvent&, TNewsAtom&) {
+            lbHeard.SetCaption("收到" + std::to_string(++Heard) + "条");
+        });
+    }
+};
+
 struct TServed : ::testing::Test {
     std::ostringstream said;
     TK8Shell shell{said};
@@ -185,7 +214,7 @@ int HoldQuestion(TPage& page, int win) {
 
 }  // namespace
 
-K8_REGISTER_FRAMES(TIdleFrame);
+K8_REGISTER_FRAMES(TIdleFrame, TNewsFrame);
 
 TEST_F(TServed, TwoSessionsNeverCrossWhileOneHoldsAQuestion) {
     Serve({"zhang", "li"});
@@ -218,6 +247,26 @@ TEST_F(TServed, TwoSessionsNeverCrossWhileOneHoldsAQuestion) {
     EXPECT_TRUE(st["dialog"].is_null()) << st.dump();
     EXPECT_TRUE(st["windows"].empty()) << st.dump();
     EXPECT_EQ(SavedCodes(), std::vector<std::string>{"B1"});
+}
+
+// What one person's window sends to the windows of its kind reaches that
+// person's windows alone, never the same window another person has open.
+TEST_F(TServed, WhatOnePersonsWindowSendsNeverReachesAnothersWindows) {
+    Serve({"zhang", "li"});
+    TPage a(http->Port()), b(http->Port());
+    ASSERT_TRUE(a.LogIn("zhang", "2025-03-01"));
+    ASSERT_TRUE(b.LogIn("li", "2025-03-01"));
+    json st = b.Call("open", json{{"caption", "0x7F1E0502"}});
+    const int bWin = st.value("active", 0);
+    st = a.Call("open", json{{"caption", "0x7F1E0502"}});
+    const int aWin = st.value("active", 0);
+    ASSERT_GT(aWin, 0) << st.dump();
+    st = a.Call("event", json{{"win", aWin}, {"act", ActionId(st, "发送")}});
+    // The person's own window heard it.
+    EXPECT_NE(st["window"].value("html", "").find("收到1条"), std::string::npos) << st.dump();
+    st = b.Call("state");
+    EXPECT_EQ(st.value("active", 0), bWin);
+    EXPECT_NE(st["window"].value("html", "").find("收到0条"), std::string::npos) << st.dump();
 }
 
 TEST_F(TServed, TwentySessionsWorkWhileAQuestionIsAbandoned) {
