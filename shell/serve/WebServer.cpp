@@ -2,6 +2,9 @@
 #include <CLI/CLI.hpp>
 #include <httplib.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 #include <set>
@@ -277,6 +280,7 @@ struct TConsoleHttp::TImpl {
     httplib::Server Server;
     std::string HostPort;
     int Port = 0;
+    int Socket = -1;  // the listening socket (the server's own)
     std::set<std::string> Hosts;
 };
 
@@ -290,8 +294,24 @@ TConsoleHttp::TConsoleHttp(TWebConsole& console, const std::string& address, int
     server.set_keep_alive_timeout(kKeepAliveSeconds);
     server.set_read_timeout(kKeepAliveSeconds, 0);
     server.set_payload_max_length(maxUpload + (size_t(1) << 20));
+    // The port is this console's alone: SO_REUSEADDR only (the library's
+    // SO_REUSEPORT would let a second console listen on it too and share
+    // the connections). The socket last made is the one bound.
+    TImpl* self = impl_.get();
+    server.set_socket_options([self](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        self->Socket = sock;
+    });
     const int bound = port == 0 ? server.bind_to_any_port(address) : (server.bind_to_port(address, port) ? port : -1);
-    if (bound <= 0) throw platform::EQELException("无法在 " + address + ":" + std::to_string(port) + " 上监听。");
+    // The library listens with a queue of 5: many people connecting at once
+    // would overflow it and lose requests. The bound socket listens again
+    // with the system's longest queue.
+    const bool listens = bound > 0 && impl_->Socket >= 0 && ::listen(impl_->Socket, SOMAXCONN) == 0;
+    if (!listens) {
+        if (bound > 0 && impl_->Socket >= 0) ::close(impl_->Socket);
+        throw platform::EQELException("无法在 " + address + ":" + std::to_string(port) + " 上监听。");
+    }
     impl_->Port = bound;
     impl_->HostPort = (address.find(':') != std::string::npos ? "[" + address + "]" : address) + ":" + std::to_string(bound);
     // The page's own origins: the address it was opened at (localhost too for a loopback address).

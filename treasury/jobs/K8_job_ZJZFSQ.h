@@ -20,7 +20,7 @@ struct TZJZFSQJobData {
     std::string SQBH;         // application number
     std::string ErrMsg;
     bool IsSucceed = false;
-    int32_t Int5 = 0;
+    int32_t RwVrsn = 0;       // the head's row version as the application was read (in to the audit)
     int32_t OrgID = 0;        // organisation unit
     bool Bool7 = false;
     bool IsFS = false;        // the review step is on (lists)
@@ -36,7 +36,7 @@ struct TZJZFSQJobData {
     std::string ZCLX;         // expenditure type code
     int32_t FSQYZT = 0;       // review-step flag
 };
-K8_RECORD(TZJZFSQJobData, BillRwID, SQBH, ErrMsg, IsSucceed, Int5, OrgID, Bool7, IsFS, ND, OrgLevel, JEDWDM, MKBS,
+K8_RECORD(TZJZFSQJobData, BillRwID, SQBH, ErrMsg, IsSucceed, RwVrsn, OrgID, Bool7, IsFS, ND, OrgLevel, JEDWDM, MKBS,
           DZZT, BHBZ, FSZT, IsFitJD, SelOrgID, ZCLX, FSQYZT);
 
 enum TJobMethodZJZFSQ : uint8_t {

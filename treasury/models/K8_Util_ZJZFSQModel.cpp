@@ -493,14 +493,29 @@ bool TZJZFSQModel::CheckZJZF(const std::string& mode) {
     const int32_t org = IsEntryUnit() ? ctx.GetOrgRwID() : StrToIntDef(Head("DWID"), 0);
     const std::string number = Head("SQDBH");
     int32_t fits = 0;
+    std::string failure;
+    TK8CacheItem* head = GetMasterCacheItem();
     const bool ok = Ask<TZJZFSQJob>(
         jm_ZJJFSQ_Check,
         [&](TZJZFSQJobData& d) {
             d.ND = YearOf(ctx.GetCurrLoginDate());
             d.OrgID = org;
             d.SQBH = number;
+            // The application as this person read it: one another person
+            // changed or deleted meanwhile is refused by the service.
+            if (head) {
+                d.BillRwID = ysentry::IntOf(*head, "RWID");
+                d.RwVrsn = ysentry::IntOf(*head, "RwVrsn");
+            }
         },
-        [&](TZJZFSQJob& job) { fits = job.Data.IsFitJD; });
+        [&](TZJZFSQJob& job) { fits = job.Data.IsFitJD; }, &failure);
+    if (!failure.empty()) {
+        // Refused (or not answered): the service's own words; the amounts
+        // were not looked at, so there is no audit report to show.
+        MsgLog().LogMsg(1, failure);
+        checkPassed_ = true;
+        return false;
+    }
     if (ok && fits != 0) {
         if (mode == "Check") MsgLog().LogMsg(1, "直接支付符合上报进度！");
         checkPassed_ = true;

@@ -15,6 +15,7 @@ namespace detail {
 struct FilterNode {
     std::vector<TQELObjFilterDefiner::Declaration> Declarations;
     int Level = 0;
+    uint64_t Scope = 0;  // the scope it was registered in (0: the process's)
     std::atomic<bool> Alive{true};
     const TQELFilterParticipant* Participant = nullptr;  // for the trace only
     FilterNode* Owner = nullptr;                       // guarded by the tree's lock
@@ -42,12 +43,15 @@ TQELFilterTrace& Trace() {
     return trace;
 }
 
-// Depth first, an owner before what it hosts.
-void Collect(const std::vector<std::shared_ptr<FilterNode>>& nodes, int level,
+thread_local uint64_t t_scope = 0;
+
+// Depth first, an owner before what it hosts; the process's participants
+// and those of the scope only.
+void Collect(const std::vector<std::shared_ptr<FilterNode>>& nodes, int level, uint64_t scope,
              std::vector<std::shared_ptr<FilterNode>>& out) {
     for (const auto& node : nodes) {
-        if (node->Level >= level) out.push_back(node);
-        Collect(node->Hosted, level, out);
+        if (node->Level >= level && (node->Scope == 0 || node->Scope == scope)) out.push_back(node);
+        Collect(node->Hosted, level, scope, out);
     }
 }
 
@@ -66,7 +70,7 @@ TQELFilterResult Dispatch(TQELFilterParticipant* sender, TQELBase& obj, int mode
     {
         FilterTree& tree = Tree();
         std::lock_guard lock(tree.Mutex);
-        Collect(tree.TopLevel, level, receivers);
+        Collect(tree.TopLevel, level, t_scope, receivers);
     }
     TQELFilterEvent event;
     event.Sender = sender;
@@ -90,6 +94,14 @@ TQELFilterResult Dispatch(TQELFilterParticipant* sender, TQELBase& obj, int mode
 }  // namespace
 
 void SetFilterTrace(TQELFilterTrace trace) { Trace() = std::move(trace); }
+
+TUseFilterScope::TUseFilterScope(uint64_t scope) : previous_(t_scope) { t_scope = scope; }
+TUseFilterScope::~TUseFilterScope() { t_scope = previous_; }
+
+uint64_t TUseFilterScope::NewScope() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 // ---- definer --------------------------------------------------------------------
 
@@ -137,6 +149,7 @@ void TQELFilterParticipant::RegisterObjFilter(TQELFilterParticipant* owner) {
     auto node = std::make_shared<FilterNode>();
     node->Declarations = definer.Declarations();
     node->Level = GetFilterLevel();
+    node->Scope = t_scope;
     node->Participant = this;
 
     FilterTree& tree = Tree();

@@ -367,8 +367,14 @@ struct TFixtureService::Entry {
     // The head table of each bill type the job's bill symbols may name:
     // each bill is checked unchanged since it was read before anything runs.
     std::map<int32_t, std::string> Bills;
+    // A job whose record names one bill: the head table and the record's
+    // fields of its row ID, row version as read and number.
+    struct BillInRecord {
+        std::string Table, RowID, RowVersion, Code;
+    };
+    std::optional<BillInRecord> Bill;
     bool UsesSql() const {
-        return !Bills.empty() || !Effects.empty() || FieldsSql || ItemsSql || SubItemsSql || !RecordSetSql.empty() || !ElementsSql.empty();
+        return !Bills.empty() || Bill || !Effects.empty() || FieldsSql || ItemsSql || SubItemsSql || !RecordSetSql.empty() || !ElementsSql.empty();
     }
     int Line = 0;
     int Times = 0;         // > 0: answers that many jobs, then gives way to the next entry
@@ -705,6 +711,21 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
                     doc.Fail(kat + "/" + b.key(), "应为表头的表名。");
                 entry->Bills[type] = b.value().get<std::string>();
             }
+        } else if (key == "bill" && job) {
+            // {"table": "JZZF_ZJZFSQ", "rowID": "BillRwID", "rowVersion": "RwVrsn", "code": "SQBH"}
+            if (!it.value().is_object()) doc.Fail(kat, "应为对象（table、rowID、rowVersion、code）。");
+            Entry::BillInRecord bill;
+            for (auto [name, target] : {std::pair{"table", &bill.Table}, std::pair{"rowID", &bill.RowID},
+                                        std::pair{"rowVersion", &bill.RowVersion}, std::pair{"code", &bill.Code}}) {
+                const auto f = it.value().find(name);
+                if (f == it.value().end() || !f->is_string() || f->get<std::string>().empty())
+                    doc.Fail(kat + "/" + name, "应为非空文本。");
+                *target = f->get<std::string>();
+            }
+            for (auto b = it.value().begin(); b != it.value().end(); ++b)
+                if (b.key() != "table" && b.key() != "rowID" && b.key() != "rowVersion" && b.key() != "code")
+                    doc.Fail(kat + "/" + b.key(), "未知的字段。");
+            entry->Bill = std::move(bill);
         } else if (key == "fieldsSql") {
             entry->FieldsSql = FixtureSqlOf(doc, it.value(), kat, false);
         } else if (key == "itemsSql" && job) {
@@ -1295,6 +1316,21 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
                         const auto it = e->Bills.find(type);
                         return it == e->Bills.end() ? std::string() : it->second;
                     });
+                }
+                if (e->Bill) {
+                    TBillSymbolData bill;
+                    Variant v;
+                    auto field = [&](const std::string& name) {
+                        if (!FixtureObjectField(job, name, v))
+                            throw EQELException(fmt::format("{} 没有字段“{}”。", job.ClassName(), name));
+                        return v;
+                    };
+                    if (const Variant id = field(e->Bill->RowID); !id.IsNull()) bill.RowID = id.AsInteger();
+                    if (const Variant version = field(e->Bill->RowVersion); !version.IsNull())
+                        bill.RowVersion = version.AsInteger();
+                    if (const Variant code = field(e->Bill->Code); !code.IsNull()) bill.BillCode = code.AsString();
+                    RefuseBillsChangedSinceRead(FixtureStandInContext().Database(), {&bill},
+                                                [e](int32_t) { return e->Bill->Table; });
                 }
                 fromSql = RunFixtureStandIn(
                     *standIn, *e,

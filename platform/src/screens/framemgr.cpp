@@ -187,10 +187,10 @@ thread_local TScreenDesk* t_desk = nullptr;
 TScreenDesk::TState::TState() : Frames(std::make_unique<TQELFrameMgrImpl>()) {}
 TScreenDesk::TState::~TState() = default;
 
-TScreenDesk::TScreenDesk() : state_(std::make_unique<TState>()) {}
+TScreenDesk::TScreenDesk() : state_(std::make_unique<TState>()), filterScope_(TUseFilterScope::NewScope()) {}
 TScreenDesk::~TScreenDesk() = default;
 
-TUseScreenDesk::TUseScreenDesk(TScreenDesk& desk) : previous_(t_desk) { t_desk = &desk; }
+TUseScreenDesk::TUseScreenDesk(TScreenDesk& desk) : previous_(t_desk), filters_(desk.FilterScope()) { t_desk = &desk; }
 TUseScreenDesk::~TUseScreenDesk() { t_desk = previous_; }
 
 namespace screens {

@@ -351,4 +351,55 @@ TEST(Filter, RegistrationIsCheckedAndUndone) {
     EXPECT_EQ(log, (Log{"b:tabs0", "a:tabs0"}));
 }
 
+// Two people's screens in one process: what one person's frames dispatch
+// reaches that person's frames and models and the process's data modules,
+// never the other person's (even when both are hosted by one data module);
+// the process's own dispatch reaches its own participants alone.
+TEST(FilterScopes, OnePersonsDispatchNeverReachesAnothersScreens) {
+    Log log;
+    TProbe module{"module", log}, a{"a", log}, aModel{"aModel", log}, b{"b", log}, bHosted{"bHosted", log};
+    for (TProbe* p : {&module, &a, &aModel, &b, &bHosted}) p->OnTabs = LogTabs;
+    const uint64_t first = TUseFilterScope::NewScope(), second = TUseFilterScope::NewScope();
+    ASSERT_NE(first, second);
+    module.RegisterObjFilter();
+    {
+        TUseFilterScope scope(first);
+        a.RegisterObjFilter();
+        aModel.RegisterObjFilter(&a);
+    }
+    {
+        TUseFilterScope scope(second);
+        b.RegisterObjFilter();
+        bHosted.RegisterObjFilter(&module);
+    }
+    struct Case {
+        uint64_t Scope;
+        Log Reached;
+    };
+    const Case cases[] = {
+        {first, {"module:tabs3", "a:tabs3", "aModel:tabs3"}},
+        {second, {"module:tabs3", "bHosted:tabs3", "b:tabs3"}},
+        {0, {"module:tabs3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Scope);
+        log.clear();
+        TUseFilterScope scope(c.Scope);
+        TTabsFilter m;
+        const TQELFilterResult r = DoFilterObject(m, 3);
+        EXPECT_EQ(log, c.Reached);
+        EXPECT_EQ(r.Receivers, int(c.Reached.size()));
+    }
+    // A participant leaving from another thread's scope leaves its own.
+    {
+        TUseFilterScope scope(second);
+        a.UnregisterObjFilter();
+    }
+    log.clear();
+    TUseFilterScope scope(first);
+    TTabsFilter m;
+    DoFilterObject(m, 3);
+    EXPECT_EQ(log, (Log{"module:tabs3", "aModel:tabs3"}));
+}
+
 }  // namespace test_filter

@@ -307,6 +307,9 @@ TEST(FixtureStandIn, MalformedKeysAreRefusedNamingTheLineAndField) {
         {R"J({"class": "TSiJob", "standIn": "x", "bills": {"3x": "YS_ReceAcco1"}})J", "字段“3x”：单据类型应为整数"},
         {R"J({"class": "TSiJob", "standIn": "x", "bills": {"37": ""}})J", "字段“37”：应为表头的表名"},
         {R"J({"class": "TSiJob", "standIn": "x", "bills": []})J", "字段“bills”：应为对象"},
+        {R"J({"class": "TSiJob", "standIn": "x", "bill": {"table": "T", "rowID": "A", "rowVersion": "B"}})J", "字段“code”：应为非空文本"},
+        {R"J({"class": "TSiJob", "standIn": "x", "bill": {"table": "T", "rowID": "A", "rowVersion": "B", "code": "C", "id": 1}})J", "字段“id”：未知的字段"},
+        {R"J({"class": "TSiJob", "standIn": "x", "bill": "T"})J", "字段“bill”：应为对象"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.Entry);

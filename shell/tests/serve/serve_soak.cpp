@@ -250,12 +250,26 @@ int main(int argc, char** argv) {
     int sessions = 20, seed = 1;
     std::string seedFolder;
     double minutes = 10;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    const char* usage = "用法：k8shell_serve_soak [--sessions 20] [--minutes 10] [--seed 1] [--seeds 目录]\n";
+    for (int i = 1; i < argc; i += 2) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << usage;
+            return 0;
+        }
+        const bool known = a == "--sessions" || a == "--minutes" || a == "--seed" || a == "--seeds";
+        if (!known || i + 1 >= argc) {
+            std::cerr << (known ? "选项 " + a + " 缺少取值。\n" : "不认识的选项：" + a + "\n") << usage;
+            return 2;
+        }
         if (a == "--sessions") sessions = std::atoi(argv[i + 1]);
         else if (a == "--minutes") minutes = std::atof(argv[i + 1]);
         else if (a == "--seed") seed = std::atoi(argv[i + 1]);
-        else if (a == "--seeds") seedFolder = argv[i + 1];
+        else seedFolder = argv[i + 1];
+    }
+    if (sessions < 1 || minutes <= 0) {
+        std::cerr << "会话数应至少为 1，分钟数应大于 0。\n" << usage;
+        return 2;
     }
     TScriptTempFolder folder;
     const std::string db = folder.Path() + "/soak.db";

@@ -8,11 +8,14 @@
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <arpa/inet.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <chrono>
 #include <regex>
 #include <sstream>
@@ -22,6 +25,7 @@
 #include "WebConsole.h"
 #include "kept_client.h"
 #include "WebHttp.h"
+#include "platform/core/errors.h"
 #include "platform/data/uicontext.h"
 #include "platform/platscreens.h"
 #include "platform/screens/msgbox.h"
@@ -37,6 +41,17 @@ namespace {
 
 constexpr const char* kPassword = "a-long-pass-1";
 
+// Why a request got no answer, in words that tell a refused connection
+// from a reset or a timeout (errno as the failing call left it).
+std::string NoAnswer(httplib::Error error, int err) {
+    std::string kind = httplib::to_string(error);
+    if (err == ECONNREFUSED) kind += " (connection refused)";
+    else if (err == ECONNRESET || err == EPIPE) kind += " (connection reset)";
+    else if (err == EAGAIN || err == ETIMEDOUT || error == httplib::Error::ConnectionTimeout) kind += " (timeout)";
+    else if (err != 0) kind += std::string(" (") + std::strerror(err) + ")";
+    return kind;
+}
+
 // One browser page: its connection, its session's token, the last state.
 struct TPage {
     explicit TPage(int port) : Cli("127.0.0.1", port) { Cli.SetReadTimeout(300); }
@@ -47,8 +62,9 @@ struct TPage {
     std::pair<int, json> Post(const std::string& path, const json& body) {
         httplib::Headers headers;
         if (!Token.empty()) headers.emplace("X-K8-Token", Token);
+        errno = 0;
         auto r = Cli.Post(path, headers, body.dump(), "application/json");
-        if (!r) return {0, json::object()};
+        if (!r) return {0, json{{"error", "no answer: " + NoAnswer(r.error(), errno)}}};
         return {r->status, json::parse(r->body, nullptr, false)};
     }
     bool LogIn(const std::string& user, const std::string& date) {
@@ -126,6 +142,35 @@ public:
     }
 };
 
+// What a window tells the windows of its kind: each counts what it heard.
+class TNewsAtom : public platform::TQELFilterAtom {
+public:
+    K8_NOT_REGISTERED(TNewsAtom, "made and sent by the test's window alone");
+};
+
+// A window that sends the news (发送) and shows how many it heard.
+class TNewsFrame : public platform::TK8ClientBaseFrame {
+public:
+    K8_CLASS(TNewsFrame, 0x7F1E0502);
+    platform::TLabel lbHeard{this, "lbHeard", "收到0条"};
+    platform::TActionList ActionList1{this, "ActionList1"};
+    platform::TAction ActSend{&ActionList1, "ActSend", "发送"};
+    int Heard = 0;
+    TNewsFrame() {
+        SetCaption("消息窗口");
+        ActSend.OnExecute = [this](platform::TComponent&) {
+            TNewsAtom news;
+            DoFilterObject(news, 3);
+        };
+    }
+    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
+        platform::TK8ClientBaseFrame::DefineObjFilter(d);
+        d.Define<TNewsAtom>([this](platform::TQELFilterEvent&, TNewsAtom&) {
+            lbHeard.SetCaption("收到" + std::to_string(++Heard) + "条");
+        });
+    }
+};
+
 struct TServed : ::testing::Test {
     std::ostringstream said;
     TK8Shell shell{said};
@@ -169,7 +214,7 @@ int HoldQuestion(TPage& page, int win) {
 
 }  // namespace
 
-K8_REGISTER_FRAMES(TIdleFrame);
+K8_REGISTER_FRAMES(TIdleFrame, TNewsFrame);
 
 TEST_F(TServed, TwoSessionsNeverCrossWhileOneHoldsAQuestion) {
     Serve({"zhang", "li"});
@@ -202,6 +247,26 @@ TEST_F(TServed, TwoSessionsNeverCrossWhileOneHoldsAQuestion) {
     EXPECT_TRUE(st["dialog"].is_null()) << st.dump();
     EXPECT_TRUE(st["windows"].empty()) << st.dump();
     EXPECT_EQ(SavedCodes(), std::vector<std::string>{"B1"});
+}
+
+// What one person's window sends to the windows of its kind reaches that
+// person's windows alone, never the same window another person has open.
+TEST_F(TServed, WhatOnePersonsWindowSendsNeverReachesAnothersWindows) {
+    Serve({"zhang", "li"});
+    TPage a(http->Port()), b(http->Port());
+    ASSERT_TRUE(a.LogIn("zhang", "2025-03-01"));
+    ASSERT_TRUE(b.LogIn("li", "2025-03-01"));
+    json st = b.Call("open", json{{"caption", "0x7F1E0502"}});
+    const int bWin = st.value("active", 0);
+    st = a.Call("open", json{{"caption", "0x7F1E0502"}});
+    const int aWin = st.value("active", 0);
+    ASSERT_GT(aWin, 0) << st.dump();
+    st = a.Call("event", json{{"win", aWin}, {"act", ActionId(st, "发送")}});
+    // The person's own window heard it.
+    EXPECT_NE(st["window"].value("html", "").find("收到1条"), std::string::npos) << st.dump();
+    st = b.Call("state");
+    EXPECT_EQ(st.value("active", 0), bWin);
+    EXPECT_NE(st["window"].value("html", "").find("收到0条"), std::string::npos) << st.dump();
 }
 
 TEST_F(TServed, TwentySessionsWorkWhileAQuestionIsAbandoned) {
@@ -367,6 +432,101 @@ TEST_F(TServed, IdleConnectionsHeldOpenKeepNoRequestWaiting) {
         EXPECT_TRUE(got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) << "an idle connection was closed first";
     }
     for (int fd : idle) ::close(fd);
+}
+
+namespace {
+
+// One request on a connection of its own, made when `go` turns true:
+// answers "" when it was answered 200, else what went wrong (connection
+// refused, reset, timed out, closed unanswered, another status).
+std::string AskAlone(int port, const std::atomic<bool>& go) {
+    while (!go.load()) std::this_thread::yield();
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return std::string("socket: ") + std::strerror(errno);
+    timeval wait{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(uint16_t(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    auto failed = [fd](const std::string& when) {
+        const int err = errno;
+        ::close(fd);
+        if (err == ECONNREFUSED) return when + ": connection refused";
+        if (err == ECONNRESET || err == EPIPE) return when + ": connection reset";
+        if (err == EAGAIN || err == EWOULDBLOCK || err == ETIMEDOUT || err == EINPROGRESS) return when + ": timeout";
+        return when + ": " + std::strerror(err);
+    };
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return failed("connect");
+    const std::string request = "GET /api/units HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                                "\r\nConnection: close\r\n\r\n";
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) return failed("send");
+    std::string got;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n < 0) return failed(got.empty() ? "recv" : "recv after " + std::to_string(got.size()) + " bytes");
+        if (n == 0) break;
+        got.append(buf, size_t(n));
+    }
+    ::close(fd);
+    if (got.empty()) return "closed unanswered";
+    return got.rfind("HTTP/1.1 200", 0) == 0 ? "" : got.substr(0, got.find('\r'));
+}
+
+}  // namespace
+
+// Many people connecting in the same instant are all answered: none of
+// their connections is turned away or reset while the server is busy.
+TEST_F(TServed, AHundredPeopleConnectingAtOnceAreAllAnswered) {
+    Serve({"zhang"});
+    constexpr int kPeople = 300;
+    std::atomic<bool> go{false};
+    std::vector<std::string> outcome(kPeople);
+    std::vector<std::thread> people;
+    for (int i = 0; i < kPeople; ++i) people.emplace_back([&, i] { outcome[size_t(i)] = AskAlone(http->Port(), go); });
+    go = true;
+    for (auto& t : people) t.join();
+    std::map<std::string, int> lost;
+    for (const auto& o : outcome)
+        if (!o.empty()) ++lost[o];
+    std::ostringstream told;
+    for (const auto& [why, n] : lost) told << n << " × " << why << "\n";
+    EXPECT_TRUE(lost.empty()) << "unanswered of " << kPeople << ":\n" << told.str();
+}
+
+// A second console on a port another listens on is refused with the
+// port named; the first console goes on answering.
+TEST_F(TServed, AConsoleCannotListenOnAPortAnotherListensOn) {
+    Serve({"zhang"});
+    const int port = http->Port();
+    const std::string refusal = "无法在 127.0.0.1:" + std::to_string(port) + " 上监听。";
+    try {
+        TConsoleHttp second(*console, "127.0.0.1", port, size_t(1) << 20);
+        ADD_FAILURE() << "a second console listens on " << port;
+    } catch (const platform::EQELException& e) {
+        EXPECT_EQ(std::string(e.what()), refusal);
+    }
+    // And on a port some other program holds.
+    const int other = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(other, 4), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(other, reinterpret_cast<sockaddr*>(&addr), &len);
+    const int held = ntohs(addr.sin_port);
+    try {
+        TConsoleHttp third(*console, "127.0.0.1", held, size_t(1) << 20);
+        ADD_FAILURE() << "a console listens on a port another program holds";
+    } catch (const platform::EQELException& e) {
+        EXPECT_EQ(std::string(e.what()), "无法在 127.0.0.1:" + std::to_string(held) + " 上监听。");
+    }
+    ::close(other);
+    std::atomic<bool> go{true};
+    EXPECT_EQ(AskAlone(port, go), "");
 }
 
 }  // namespace test_serve_sessions

@@ -318,7 +318,7 @@ TEST(TreasuryRecords, FieldsAreInTheDocumentedOrder) {
          V{"JYND", "OrgID", "JYZT", "Int4", "BHYY", "BillRwID", "IsSucceed", "QueryKind", "IsUpdateZT",
            "QueryOption", "IsPart", "ChildOrgs", "SelectOrgs", "PFMode", "PFOrgID", "ErrMsg"}},
         {"TZJZFSQJobData", platform::RecordOf<TZJZFSQJobData>(),
-         V{"BillRwID", "SQBH", "ErrMsg", "IsSucceed", "Int5", "OrgID", "Bool7", "IsFS", "ND", "OrgLevel", "JEDWDM",
+         V{"BillRwID", "SQBH", "ErrMsg", "IsSucceed", "RwVrsn", "OrgID", "Bool7", "IsFS", "ND", "OrgLevel", "JEDWDM",
            "MKBS", "DZZT", "BHBZ", "FSZT", "IsFitJD", "SelOrgID", "ZCLX", "FSQYZT"}},
         {"TZJZFQTJobData", platform::RecordOf<TZJZFQTJobData>(),
          V{"HZFlag", "SQBH", "Text3", "IsSucceed", "OrgID", "ND", "YF", "Int8", "HZRQ", "HZDH", "HZMC", "Text12",

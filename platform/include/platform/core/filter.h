@@ -56,6 +56,7 @@
 // first, so that no handler of a half-destroyed object runs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -176,5 +177,23 @@ TQELFilterResult DoFilterObject(TQELBase& obj, int mode, int level = 0);
 using TQELFilterTrace =
     std::function<void(const TQELBase& obj, const TQELFilterEvent& event, const TQELFilterParticipant& receiver)>;
 void SetFilterTrace(TQELFilterTrace trace);
+
+// The participants of one person's screens. A participant registered while
+// the thread works in a scope (a console session's desk uses one) receives
+// only what is dispatched in that scope; one registered outside any scope
+// (the process's data modules) receives from every scope. So one person's
+// screens never answer, or act on, what another person's screens send.
+class TUseFilterScope {
+public:
+    explicit TUseFilterScope(uint64_t scope);  // 0: the process's own
+    ~TUseFilterScope();
+    TUseFilterScope(const TUseFilterScope&) = delete;
+    TUseFilterScope& operator=(const TUseFilterScope&) = delete;
+    // A scope no other has.
+    static uint64_t NewScope();
+
+private:
+    uint64_t previous_;
+};
 
 }  // namespace platform

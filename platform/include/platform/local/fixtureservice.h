@@ -106,6 +106,10 @@
 //     and unchanged since it was read (local/billcheck.h), else the whole
 //     job is refused with "单据“<number>”已被其他用户删除，不能审核。" or
 //     "…已被其他用户修改，不能审核；请重新打开单据后再操作。" as it is;
+//   - "bill": {"table": "JZZF_ZJZFSQ", "rowID": "BillRwID", "rowVersion":
+//     "RwVrsn", "code": "SQBH"} (jobs whose own record names one bill, by
+//     the fields named): the same check of that bill in the head table
+//     (a row ID of 0 is not checked; a row version of 0 only for deletion);
 // Parameters ":Name" take the job's (call record's) field Name (for an
 // effect run per item, the item's field first; for the reads, the first
 // item the job was sent with after the job's own fields, as a submitted
