@@ -29,6 +29,9 @@ const std::set<std::string> kKnownFailures = {
 
 // The person in front of the sweep: notices and hints are read, errors and
 // warnings are failures, questions are refused, modal windows are closed.
+// An entry that starts something (a module's start of use) may ask first:
+// a plain question declined is the person's choice, not a fault; a question
+// that warns or reports an error is.
 class TSweepUser : public platform::IK8UserInteraction {
 public:
     std::vector<std::string> Problems;
@@ -36,7 +39,8 @@ public:
 
     int MessageBox(const platform::TMessageBoxInfo& box) override {
         if (box.Buttons != platform::mbOK) {
-            Problems.push_back("问题框：" + box.Text);
+            if (box.Type == platform::mtError || box.Type == platform::mtWarning) Problems.push_back("问题框：" + box.Text);
+            else Notices.push_back("问题框（答否）：" + box.Text);
             return platform::ResultInButtons(platform::mrCancel, box.Buttons) ? platform::mrCancel : platform::mrNo;
         }
         if (box.Type == platform::mtError || box.Type == platform::mtWarning) Problems.push_back(box.Text);
