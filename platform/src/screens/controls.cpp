@@ -68,9 +68,9 @@ bool CaptionMatches(std::string_view caption, std::string_view text) {
     }
     // A label's colon is not part of the field's name: "姓名：" is named 姓名.
     for (std::string_view colon : {std::string_view(":"), std::string_view("：")}) {
-        std::string_view bare = TrimRight(caption);
-        if (bare.size() > colon.size() && bare.ends_with(colon))
-            return CaptionMatches(TrimRight(bare.substr(0, bare.size() - colon.size())), text);
+        const std::string bare = TrimRight(caption);
+        if (bare.size() > colon.size() && std::string_view(bare).ends_with(colon))
+            return CaptionMatches(TrimRight(std::string_view(bare).substr(0, bare.size() - colon.size())), text);
     }
     return false;
 }
