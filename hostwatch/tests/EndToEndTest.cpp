@@ -248,22 +248,25 @@ TEST_F(LiveWatcher, CodeFiveRequestsAreAnswered) {
     ASSERT_TRUE(WaitStarts("Quiet", 1));
     const HostStart alpha = Starts("Alpha")[0];
 
+    // The watcher answers between its ticks; on a loaded machine (a sanitizer
+    // build beside other tests) that can take longer than a host's 2 s wait.
+    constexpr uint32_t patient = 20000;
     TQELCaller caller;
     TQELPendingCall call;
-    auto r = caller.Call(alpha.Watcher, 5, GuidBytes(GuidOf("Alpha")), call);
+    auto r = caller.Call(alpha.Watcher, 5, GuidBytes(GuidOf("Alpha")), call, patient);
     ASSERT_TRUE(r);
     EXPECT_EQ(*r, -1);
     EXPECT_TRUE(call.Done);
     EXPECT_EQ(THandle(call.Result), alpha.Window);
 
     TQELPendingCall shortData;
-    r = caller.Call(alpha.Watcher, 5, GuidBytes(GuidOf("Alpha")).substr(0, 15), shortData);
+    r = caller.Call(alpha.Watcher, 5, GuidBytes(GuidOf("Alpha")).substr(0, 15), shortData, patient);
     ASSERT_TRUE(r);
     EXPECT_EQ(*r, -1);
     EXPECT_FALSE(shortData.Done);
 
     TQELPendingCall quiet;  // a host without window: the empty answer
-    r = caller.Call(alpha.Watcher, 5, GuidBytes(GuidOf("Quiet")), quiet);
+    r = caller.Call(alpha.Watcher, 5, GuidBytes(GuidOf("Quiet")), quiet, patient);
     ASSERT_TRUE(r);
     EXPECT_EQ(*r, 2);
     EXPECT_FALSE(quiet.Done);
