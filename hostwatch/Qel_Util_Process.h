@@ -269,7 +269,8 @@ private:
 };
 
 // Back-off before a host without a window, or whose start failed, is
-// started again.
+// started again (counted from its start); and one that ended quickly
+// (counted from its end).
 uint32_t StartBackOff(int startCount);
 
 // A process that ends this soon after its start, before it has reported
