@@ -394,10 +394,12 @@ TEST(HostEnd, AnEndedHostIsToldAtOnceWithWhatItLeft) {
         },
         30s));
     EXPECT_EQ(events[1].first, 0);
-    EXPECT_EQ(events[1].second, "信息: * 结束YV服务器应用程序程序 *\r\n宿主: \"" + dir / "host" + "\"\r\n进程: [" +
-                                    std::to_string(pid) + "]\r\n标识: \"HostA\"\r\nSAID: [" + GUIDToText(GuidOf("HostA")) +
-                                    "]\r\n原因: 进程已结束，信号 9（强制结束）\r\n子进程: 进程组 [" + std::to_string(pid) +
-                                    "] 中余下的 1 个进程已一并结束\r\n");
+    // (A machine too loaded to let the child end within the wait adds that it was killed.)
+    const std::string told = "信息: * 结束YV服务器应用程序程序 *\r\n宿主: \"" + dir / "host" + "\"\r\n进程: [" +
+                             std::to_string(pid) + "]\r\n标识: \"HostA\"\r\nSAID: [" + GUIDToText(GuidOf("HostA")) +
+                             "]\r\n原因: 进程已结束，信号 9（强制结束）\r\n子进程: 进程组 [" + std::to_string(pid) +
+                             "] 中余下的 1 个进程已一并结束";
+    EXPECT_EQ(events[1].second.rfind(told, 0), 0u) << events[1].second;
     EXPECT_EQ(host->Process, nullptr);
     EXPECT_FALSE(Living(child));
     EXPECT_EQ(events.size(), 2u);  // no start without a tick

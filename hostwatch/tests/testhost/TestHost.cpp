@@ -112,22 +112,20 @@ int ProbeExports(const char* module) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--chfs") == 0) return ProbeExports(argv[2]);
 
-    // The child is made before the window, so that it holds no copy of it.
-    if (const std::string childFile = Env("TH_CHILD"); !childFile.empty()) {
-        const pid_t child = fork();
-        if (child == 0) {
-            if (Env("TH_CHILD_IGNORE_TERM") == "1") signal(SIGTERM, SIG_IGN);
-            for (;;) pause();
-        }
+    // The child is made before the window, so that it holds no copy of it;
+    // it writes its pid once it is set up.
+    if (const std::string childFile = Env("TH_CHILD"); !childFile.empty() && fork() == 0) {
+        if (Env("TH_CHILD_IGNORE_TERM") == "1") signal(SIGTERM, SIG_IGN);
         const std::string part = childFile + ".part";
         int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd >= 0) {
-            const std::string text = std::to_string(child) + "\n";
+            const std::string text = std::to_string(getpid()) + "\n";
             ssize_t n = write(fd, text.data(), text.size());
             (void)n;
             close(fd);
             rename(part.c_str(), childFile.c_str());
         }
+        for (;;) pause();
     }
 
     TTestHost host;
