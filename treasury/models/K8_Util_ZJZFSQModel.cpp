@@ -62,11 +62,11 @@ std::string Failed(const char* text, const std::string& why) { return why.empty(
 
 // Sends a workflow step of one application and says its outcome: the
 // success text, or the failure text with the service's reason.
-template <class Job, class M, class Fill>
-bool Step(M method, Fill&& fill, const char* done, const char* failed) {
+template <class Job, class Log, class M, class Fill>
+bool Step(Log& log, M method, Fill&& fill, const char* done, const char* failed) {
     std::string why;
     const bool ok = Ask<Job>(method, std::forward<Fill>(fill), &why);
-    MsgLog().LogMsg(1, ok ? std::string(done) : Failed(failed, why));
+    log.LogMsg(1, ok ? std::string(done) : Failed(failed, why));
     return ok;
 }
 
@@ -748,8 +748,7 @@ bool TZJZFSQModel::ReportUp(bool reviewOn) {
     }
     const std::string number = Head("SQDBH");
     const int32_t org = GetK8Context().GetOrgRwID(), level = AbsLevel();
-    return Step<TZJZFSQJob>(
-        jm_ZJJFSQ_SHB,
+    return Step<TZJZFSQJob>(MsgLog(), jm_ZJJFSQ_SHB,
         [&](TZJZFSQJobData& d) {
             d.SQBH = number;
             d.OrgID = org;
@@ -763,8 +762,7 @@ bool TZJZFSQModel::Reject() {
     if (TK8CacheItem* org = GetK8Context().LookUpBaseData(platform::tbl_OrgUnit, orgRwID, Variant(StrToIntDef(Head("DWID"), 0))))
         level = std::abs(org->FieldByColumnID(orgLevel).AsInteger());
     const std::string number = Head("SQDBH");
-    return Step<TZJZFSQJob>(
-        jm_ZJZFSQ_BH,
+    return Step<TZJZFSQJob>(MsgLog(), jm_ZJZFSQ_BH,
         [&](TZJZFSQJobData& d) {
             d.SQBH = number;
             d.OrgLevel = level;
@@ -779,7 +777,7 @@ bool TZJZFSQModel::ReturnBill() {
     }
     TK8CacheItem* head = GetMasterCacheItem();
     const int32_t id = head ? ysentry::IntOf(*head, "RWID") : 0;
-    return Step<TZJZFSQJob>(jm_ZJZFSQ_BillReturn, [&](TZJZFSQJobData& d) { d.BillRwID = id; }, "申请退回成功！",
+    return Step<TZJZFSQJob>(MsgLog(), jm_ZJZFSQ_BillReturn, [&](TZJZFSQJobData& d) { d.BillRwID = id; }, "申请退回成功！",
                             "申请退回失败！");
 }
 
@@ -1098,7 +1096,7 @@ void TZJZFSQModel::DoFilterBillOp(TZJZFSQModelOpNotifyFilter& filter) {
                 MsgLog().LogMsg(1, "申请已汇总，不能送审！");
             } else if (CheckZJZF("Other")) {
                 const std::string number = Head("SQDBH");
-                Step<TZJZFSQJob>(jm_ZJJFSQ_ReCheck, [&](TZJZFSQJobData& d) { d.SQBH = number; }, "申请送审成功！",
+                Step<TZJZFSQJob>(MsgLog(), jm_ZJJFSQ_ReCheck, [&](TZJZFSQJobData& d) { d.SQBH = number; }, "申请送审成功！",
                                  "申请送审失败！");
                 Refurbish();
             }
@@ -1257,7 +1255,7 @@ void TZJZFSQModel::DoFilterBillOp(TZJZFSQModelOpNotifyFilter& filter) {
                 break;
             }
             const std::string number = Head("SQDBH");
-            Step<TZJZFQTJob>(jm_ZJZFSQ_CXSS, [&](TZJZFQTJobData& d) { d.SQBH = number; }, "撤消送审成功！",
+            Step<TZJZFQTJob>(MsgLog(), jm_ZJZFSQ_CXSS, [&](TZJZFQTJobData& d) { d.SQBH = number; }, "撤消送审成功！",
                              "撤消送审失败！");
             Refurbish();
             break;
@@ -1273,7 +1271,7 @@ void TZJZFSQModel::DoFilterBillOp(TZJZFSQModelOpNotifyFilter& filter) {
                 filter.OpResult = false;
             } else {
                 const std::string number = Head("SQDBH");
-                filter.OpResult = Step<TZJZFQTJob>(jm_ZJZFSQ_ZHZ, [&](TZJZFQTJobData& d) { d.SQBH = number; },
+                filter.OpResult = Step<TZJZFQTJob>(MsgLog(), jm_ZJZFSQ_ZHZ, [&](TZJZFQTJobData& d) { d.SQBH = number; },
                                                    "转汇总成功！", "转汇总失败！");
             }
             break;

@@ -505,7 +505,7 @@ TEST(PaymentReview, SaysWhereTheSwitchIsWhileTheReviewStepIsOff) {
         ASSERT_NE(hint, nullptr);
         EXPECT_EQ(hint->Visible(), !on);
         EXPECT_EQ(hint->Caption(), on ? "" : TK8FrmZJZFFS::ReviewOffText);
-        if (!on) EXPECT_NE(hint->Caption().find("“系统功能/系统配置”中勾选“复审职能启用状态”"), std::string::npos);
+        EXPECT_EQ(hint->Caption().find("“系统功能/系统配置”中勾选“复审职能启用状态”") != std::string::npos, !on);
         GetFrameMgr().CloseAll();
     }
 }
