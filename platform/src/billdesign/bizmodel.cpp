@@ -701,6 +701,9 @@ bool TBizModel::Load(int32_t rowID) {
     ChangeState(found ? bmsBrowsing : bmsIdle);
     DoLoaded();
     DoFoundBill(rowID);
+    // The view's grid shows the bill just loaded at once, whoever reads it
+    // next (a screen's page drawn from the grid, not only a print of the bill).
+    if (view_) view_->RefreshGrid();
     return true;
 }
 
