@@ -244,8 +244,10 @@ void CheckMenuRight(int64_t right, const std::string& caption) {
     TK8UIContext* ctx = FindCurrentUIContext();
     if (right == 0 || !ctx || !ctx->IsLoggedIn() || ctx->HasResourceRight(right)) return;
     std::string name = RightName(right);
-    // A catalogue right is named by the caption it was made for.
-    if (name.empty() && IsCatalogueMenuRight(right) && right == CatalogueMenuRight(caption)) name = caption;
+    // A menu entry's right without a name of its own (the catalogue's, or
+    // one whose caption another module's entry also carries) is named by
+    // the entry's caption, as a person reads it in the menu.
+    if (name.empty()) name = caption;
     const std::string named = name.empty() ? "（编号 " + std::to_string(right) + "）" : "“" + name + "”";
     throw EQELException("没有权限" + named + "，不能打开" + (name == caption || caption.empty() ? "" : "“" + caption + "”") +
                         "；请系统管理员授予这项权限。");

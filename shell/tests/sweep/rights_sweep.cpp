@@ -6,7 +6,10 @@
 // caption keep one right per caption: two captions never share one.
 //
 // Usage: k8shell_rights_sweep <package folder>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
@@ -19,6 +22,7 @@
 #include "platform/core/errors.h"
 #include "platform/data/uicontext.h"
 #include "platform/rightskit/menurights.h"
+#include "platform/rightskit/rightnames.h"
 #include "platform/rightskit/users.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/frames.h"
@@ -76,10 +80,13 @@ int main(int argc, char** argv) {
     k8shell::TK8Shell shell(said);
     TSweepUser user;
     std::unique_ptr<platform::rightskit::TUserStore> users;
+    // Each person logs in to the database as the console opens it for them.
+    const std::string database =
+        (std::filesystem::temp_directory_path() / ("k8_rights_sweep_" + std::to_string(::getpid()) + ".db")).string();
     try {
         shell.SetPackages(k8shell::LoadPackages(argv[1]));
         platform::SetCurrentUser(&user);
-        shell.OpenDatabase(":memory:");
+        shell.OpenDatabase(database);
         shell.Login("", "");
         shell.Execute("setup all");
         users = std::make_unique<platform::rightskit::TUserStore>(
@@ -99,6 +106,8 @@ int main(int argc, char** argv) {
     // The user without rights: every entry refused by its right's name,
     // and nothing opened.
     shell.SetUser(users->Find("clerk"));
+    users.reset();
+    shell.OpenDatabase(database);
     shell.Login("", "");
     const auto lines = shell.MenuLines();
     std::map<int64_t, std::set<std::string>> captionsOfRight;
@@ -111,21 +120,28 @@ int main(int argc, char** argv) {
         if (platform::rightskit::IsCatalogueMenuRight(right)) captionsOfRight[right].insert(line.Caption);
         const size_t before = platform::OpenForms().size();
         user.Told.clear();
-        std::string refusal;
+        std::string error;
         try {
             shell.Execute("navigate " + std::to_string(line.Number));
         } catch (const std::exception& e) {
-            refusal = e.what();
+            error = e.what();
         }
         const size_t after = platform::OpenForms().size();
         platform::RunUserStep([] { platform::GetFrameMgr().CloseAll(); });
+        // The refusal is the box the person's step shows.
         const std::string name = platform::rightskit::RightName(right);
         const std::string expected = "没有权限“" + (name.empty() ? line.Caption : name) + "”";
+        std::string refusal;
+        for (const auto& t : user.Told)
+            if (t.rfind("没有权限", 0) == 0 && refusal.empty()) refusal = t;
         if (refusal.rfind(expected, 0) != 0 || refusal.find("，不能打开") == std::string::npos ||
-            refusal.find("编号") != std::string::npos)
-            fail(line, "没有权限的用户应被拒绝（" + expected + "…），实际：" + (refusal.empty() ? "打开了" : refusal));
-        else if (after != before || !user.Told.empty())
+            refusal.find("编号") != std::string::npos) {
+            std::string all = error;
+            for (const auto& t : user.Told) all += (all.empty() ? "" : "；") + t;
+            fail(line, "没有权限的用户应被拒绝（" + expected + "…），实际：" + (all.empty() ? "打开了" : all));
+        } else if (after != before || user.Told.size() != 1) {
             fail(line, "被拒绝前已打开窗口或问了话");
+        }
     }
     for (const auto& [right, captions] : captionsOfRight)
         if (captions.size() > 1) {
@@ -137,7 +153,8 @@ int main(int argc, char** argv) {
 
     // The administrator: no entry refused for a right (what else an entry
     // says is the menu sweep's).
-    shell.SetUser(users->Find("boss"));
+    shell.SetUser(platform::rightskit::TUserStore(platform::CurrentUIContext().Database().shared_from_this()).Find("boss"));
+    shell.OpenDatabase(database);
     shell.Login("", "");
     const auto adminLines = shell.MenuLines();
     if (adminLines.size() != lines.size()) {
@@ -148,6 +165,9 @@ int main(int argc, char** argv) {
         if (const std::string told = Navigate(shell, user, line); told.find("没有权限") != std::string::npos)
             fail(line, "管理员被拒绝：" + told);
     platform::SetCurrentUser(nullptr);
+    platform::RunUserStep([] { platform::GetFrameMgr().CloseAll(); });
+    std::error_code ignored;
+    std::filesystem::remove(database, ignored);
     std::cout << "菜单项 " << lines.size() << " 个：" << failed << " 个失败\n";
     return failed ? 1 : 0;
 }
