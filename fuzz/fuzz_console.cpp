@@ -80,10 +80,11 @@ void Answered(const TReply& r) {
 
 }  // namespace
 
-// The console, its database and its sample bill are made once per run, here,
-// so that the time of making them counts against no single input.
+// The console, its database, its sample bill and its first session (the
+// password hashes it costs by design) are made once per run, here, so that
+// the time of making them counts against no single input.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    (void)Under();
+    (void)Under().Session();
     return 0;
 }
 
