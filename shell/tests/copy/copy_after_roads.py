@@ -5,8 +5,9 @@ every table's row count and the sums of its number columns equal on both
 sides, and the road's queries (road_queries.k8s) answer alike on the file
 and on the server.
 
-    copy_after_roads.py <k8shell> <source folder> [postgresql://…]   (the test server, K8_TEST_POSTGRES_URL when not
-                                                                        given; a database per road is made and dropped)
+    copy_after_roads.py <k8shell> <source folder> [postgresql://…] [--shard i/n]
+        (the test server, K8_TEST_POSTGRES_URL when not given; a database per road is made and dropped; with
+        --shard, only every n-th road from the i-th, so that the roads spread over several tests)
 """
 import concurrent.futures
 import difflib
@@ -130,17 +131,24 @@ def one_road(k8shell, source, server, road, queries, work):
 
 
 def main():
-    k8shell, source = sys.argv[1], sys.argv[2]
-    server = sys.argv[3] if len(sys.argv) > 3 else os.environ.get('K8_TEST_POSTGRES_URL', '')
+    args = sys.argv[1:]
+    shard, count = 0, 1
+    if '--shard' in args:
+        at = args.index('--shard')
+        shard, count = (int(v) for v in args[at + 1].split('/'))
+        del args[at:at + 2]
+    k8shell, source = args[0], args[1]
+    server = args[2] if len(args) > 2 else os.environ.get('K8_TEST_POSTGRES_URL', '')
     if not server:
         print('没有 PostgreSQL 服务器（K8_TEST_POSTGRES_URL 未设置）。')
         sys.exit(1 if os.environ.get('CI') in ('true', '1') else 77)
     roads = sorted(glob.glob(os.path.join(source, 'shell', 'scripts', 'road_*.k8s')))
     assert roads, 'no road scripts'
+    roads = roads[shard::count]
     queries = sections(os.path.join(source, 'shell', 'tests', 'copy', 'road_queries.k8s'))
     work = tempfile.mkdtemp(prefix='k8-copy-')
     try:
-        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        with concurrent.futures.ThreadPoolExecutor(3) as pool:
             problems = [p for p in pool.map(lambda r: one_road(k8shell, source, server, r, queries, work), roads) if p]
     finally:
         shutil.rmtree(work, ignore_errors=True)
