@@ -195,6 +195,8 @@ std::string TK8DMHr::ComputeOrgRange() {
         const platform::TGUID& user = GetK8Context().GetCurrUserGUID();
         for (rows->First(); !rows->Eof(); rows->Next()) {
             const int64_t rwID = rows->Fields(0).AsInt64();
+            // A row without a GUID is no unit of the organisation (nothing can be placed under it).
+            if (platform::Trim(rows->Fields(1).AsString()).empty()) continue;
             bool granted = false;
             try {
                 granted = cert->HasAnyRight(user, platform::rightskit::TableRowObject(HrOrgRightTable, rwID),

@@ -9,9 +9,11 @@
 #include <fmt/format.h>
 
 #include "platform/core/errors.h"
+#include "platform/core/guid.h"
 #include "platform/core/text.h"
 #include "platform/data/batchdatajob.h"
 #include "platform/data/cacheitem.h"
+#include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/local/orgunitservice.h"
@@ -24,6 +26,27 @@ constexpr int16_t kRwIDColumn = 1;
 constexpr int16_t kStdCodeColumn = 6;
 constexpr int16_t kPrntCodeColumn = 7;
 constexpr int16_t kLevelColumn = 9;
+
+// A department names itself and its superior by GUID (the personnel
+// organisation places it by them). One entered in the list has neither: it
+// takes a GUID of its own and, as superior, the department or unit whose code
+// is the longest that begins its code, else the organisation's top unit.
+void PlaceDepartment(TSqlDatabase& db, TK8CacheItem& row) {
+    const std::string none = GUIDToString(TGUID{});
+    auto guid = row.FieldByName("OrgGuid");
+    if (guid.Item() && Trim(guid.AsString()).empty()) guid.SetAsString(GUIDToString(CreateGUID()));
+    auto parent = row.FieldByName("OrgParent");
+    if (!parent.Item() || !Trim(parent.AsString()).empty()) return;
+    const std::string code = row.FieldByColumnID(kStdCodeColumn).AsString();
+    Variant found = db.QueryValue(
+        "select OrgGuid from JC_BM where OrgGuid <> '' and StdCode <> ? and substr(?, 1, length(StdCode)) = StdCode "
+        "order by length(StdCode) desc limit 1",
+        {Variant(code), Variant(code)});
+    if (found.IsNull() || found.AsString().empty())
+        found = db.QueryValue("select OrgGuid from JC_BM where OrgParent = ? and OrgGuid <> '' order by RwID limit 1",
+                              {Variant(none)});
+    parent.SetAsString(found.IsNull() || found.AsString().empty() ? none : found.AsString());
+}
 
 void SaveRows(TSqlDatabase& db, const TQELDBTableLabel& label, TQELJob& job) {
     const auto* code = label.FindColumnLabel(kStdCodeColumn);
@@ -42,6 +65,7 @@ void SaveRows(TSqlDatabase& db, const TQELDBTableLabel& label, TQELJob& job) {
                 {Variant(text), Variant(id.AsInt64())});
             if (other.AsInt64() > 0) throw EQELException(fmt::format("编码“{}”已经存在。", text));
         }
+        if (label.TableID() == tbl_Dept) PlaceDepartment(db, *row);
         db.Execute(fmt::format("delete from {} where {} = ?", table, idName), {Variant(id.AsInt64())});
         label.InsertCacheItem(db, *row);
     }

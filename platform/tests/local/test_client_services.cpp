@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/core/guid.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/stock_jobs.h"
@@ -680,6 +681,54 @@ TEST_F(BaseDataTest, BaseDataServiceSavesNewRowsAndRefusesADuplicateCode) {
     dup.Add(row->Clone());
     EXPECT_EQ(ErrorOf([&] { again.Execute(); }), "编码“003”已经存在。");
     EXPECT_EQ(db_->QueryValue("select count(*) from Sys_OrgUnit").AsInt64(), 5);
+}
+
+// A department entered in the base-data list takes a GUID of its own and
+// is placed under the department whose code begins its code, else under the
+// organisation's top unit, so that the personnel organisation can place it;
+// GUIDs it was given are kept.
+TEST_F(BaseDataTest, ADepartmentSavedFromTheListIsPlacedByGuid) {
+    TBaseDataService service;
+    const std::string none = GUIDToString(TGUID{});
+    db_->Execute("insert into JC_BM (RwID, StdCode, StdName, OrgGuid, OrgParent, NodeTypeID) values"
+                 " (1, '02', '第一中学', '{CC1B0BB1-0C1D-47E5-A185-D2B45D300110}', ?, 4062),"
+                 " (2, '0201', '教务处', '{519F7EC0-D279-46C6-98EF-AC523ED62FF8}', '{CC1B0BB1-0C1D-47E5-A185-D2B45D300110}', 4063)",
+                 {Variant(none)});
+    const auto& label = TableLabelByID(tbl_Dept);
+    auto save = [&](const char* code, const char* guid) {
+        auto row = label.CreateEmptyCacheItem();
+        row->FieldByColumnID(6).SetAsString(code);
+        row->FieldByColumnID(8).SetAsString(std::string("部门") + code);
+        row->FieldByName("OrgGuid").SetAsString(guid);
+        auto request = NewRequestFor(PlatformBaseDataServiceID);
+        auto& job = request.Add<TBaseDataSaveJob>(jm_BaseData_Save);
+        job.Data.TableID = tbl_Dept;
+        job.Add(row->Clone());
+        request.Execute();
+        return db_->Query("select OrgGuid, OrgParent from JC_BM where StdCode = ?", {Variant(std::string(code))});
+    };
+    const struct {
+        const char* code;
+        const char* guid;
+        const char* parent;  // empty: the organisation's top unit
+    } cases[] = {
+        {"020101", "", "{519F7EC0-D279-46C6-98EF-AC523ED62FF8}"},  // under 教务处, the longest code before it
+        {"0202", "", "{CC1B0BB1-0C1D-47E5-A185-D2B45D300110}"},    // under 第一中学
+        {"01", "", "{CC1B0BB1-0C1D-47E5-A185-D2B45D300110}"},      // no code begins it: the top unit
+        {"03", "{11111111-2222-3333-4444-555555555555}", "{CC1B0BB1-0C1D-47E5-A185-D2B45D300110}"},
+    };
+    for (const auto& c : cases) {
+        auto rs = save(c.code, c.guid);
+        ASSERT_FALSE(rs->Eof()) << c.code;
+        const std::string guid = rs->Fields(0).AsString();
+        TGUID parsed;
+        EXPECT_TRUE(TryStringToGUID(guid, parsed)) << c.code << ": " << guid;
+        EXPECT_NE(guid, none) << c.code;
+        if (*c.guid) {
+            EXPECT_EQ(guid, c.guid) << c.code;
+        }
+        EXPECT_EQ(rs->Fields(1).AsString(), c.parent) << c.code;
+    }
 }
 
 // Renewing the code levels of the organisation: levels and ancestor paths
