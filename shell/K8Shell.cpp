@@ -3,6 +3,7 @@
 #include "K8ShellBills.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdint>
@@ -1128,12 +1129,7 @@ std::string ReadScript(const std::string& path) {
 
 TK8Shell::TK8Shell(std::ostream& out) : counted_(out.rdbuf()), out_(&counted_) {
     DefineCommands();
-    // Rights are named by the menu entries they open.
-    platform::rightskit::SetRightNameSource([] {
-        std::vector<std::pair<int64_t, std::string>> named;
-        for (const auto& e : MenuEntries()) named.emplace_back(e.Right, e.Info.Caption);
-        return named;
-    });
+    SetPackages({});
 }
 
 TK8Shell::~TK8Shell() {
@@ -1465,6 +1461,14 @@ void TK8Shell::RequireAdministrator(const std::string& doing) const {
         throw EQELException("用户“" + loginUser_->Name + "”没有“系统管理员”权限，不能" + doing + "。");
 }
 
+void TK8Shell::RequireMenuRightOf(const std::function<bool(const platform::TQELUINvgtInfoRec&)>& opens,
+                                  const std::string& doing) const {
+    platform::rightskit::CheckMenuRightOf(opens);
+    const auto entries = MenuEntries();
+    if (std::none_of(entries.begin(), entries.end(), [&opens](const auto& e) { return opens(e.Info); }))
+        RequireAdministrator(doing);
+}
+
 void TK8Shell::OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db) {
     bills_.reset();
     bills_ = std::make_unique<TShellBills>(std::move(db));
@@ -1477,6 +1481,37 @@ void TK8Shell::DefineBillCommands() {
 void TK8Shell::CmdBill(const Args& a) {
     RequireLogin();
     Print(RunBillCommand(bills_.get(), a, current_, commands_["bill"].Usage));
+}
+
+namespace {
+
+// What a command does that the system administrator alone may do: it
+// changes the system's settings, services or data outside the modules'
+// windows (which ask their own rights), or goes past those rights. "" for
+// what anyone logged in may run.
+std::string AdministratorsWork(const std::string& command, const std::vector<std::string>& args) {
+    static const std::map<std::string, std::string> kWork = {
+        {"sql", "直接执行 SQL 语句"},
+        {"sqlcall", "直接执行 SQL 语句"},
+        {"orgsync", "同步组织机构"},
+        {"service", "安装或替换服务"},
+        {"workflow", "定义和启动工作流"},
+        {"notice", "绕过菜单向数据模块发出导航通知"},
+        {"freshdir", "删除和重建文件夹"},
+    };
+    if (const auto it = kWork.find(command); it != kWork.end()) return it->second;
+    // "setup" alone lists the modules; with a module it installs it.
+    if (command == "setup" && !args.empty()) return "安装模块";
+    if (command == "bill" && !args.empty() && platform::LowerCase(args[0]) == "sample") return "安装示例单据";
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> TK8Shell::CommandNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, command] : commands_) names.push_back(name);
+    return names;
 }
 
 void TK8Shell::Execute(std::string_view line) {
@@ -1493,6 +1528,7 @@ void TK8Shell::Execute(std::string_view line) {
     if (it->second.MaxArgs >= 0 && args.size() > size_t(it->second.MaxArgs))
         throw EQELException("命令 " + word + " 多了参数 \"" + args[size_t(it->second.MaxArgs)] +
                             "\"；用法：" + it->second.Usage);
+    if (const std::string work = AdministratorsWork(it->first, args); !work.empty()) RequireAdministrator(work);
     // Every command but "expect" replaces what "expect" looks at.
     if (it->first != "expect" && it->first != "expectnot") lastOutput_.clear();
     shownBoxes_.clear();
@@ -2088,12 +2124,33 @@ std::string FrameName(platform::ClassID id) {
 
 }  // namespace
 
-std::vector<TMenuLine> TK8Shell::MenuLines() const {
+// What names the modules of the menu: the packages' order and the
+// captions of their setup files, read once for a set of packages.
+struct TMenuTitles {
+    std::vector<std::string> Order;  // the packages (loaded in name order)
+    std::map<std::string, std::string> SetupCaptions;
+};
+
+namespace {
+
+std::shared_ptr<const TMenuTitles> MenuTitlesOf(const std::vector<TLoadedPackage>& packages) {
+    auto titles = std::make_shared<TMenuTitles>();
+    for (const auto& p : packages) titles->Order.push_back(p.Name);
+    std::set<std::string> folders;
+    for (const auto& p : packages) folders.insert(std::filesystem::path(p.Path).parent_path().string());
+    for (const auto& folder : folders) try {
+            for (const auto& f : platform::FindSetupFiles(folder)) titles->SetupCaptions.emplace(f.Module, f.Caption);
+        } catch (const EQELException&) {
+            // an unreadable setup file gives no title; "setup" names it
+        }
+    return titles;
+}
+
+std::vector<TMenuLine> MenuLinesOf(const TMenuTitles& titles) {
     const auto entries = MenuEntries();
-    // The modules in the order of their packages (loaded in name order), so
-    // that a module's entries appearing or going never renumber another's.
-    std::vector<std::string> order;
-    for (const auto& p : packages_) order.push_back(p.Name);
+    // The modules in the order of their packages, so that a module's
+    // entries appearing or going never renumber another's.
+    std::vector<std::string> order = titles.Order;
     std::map<std::string, std::vector<const platform::TQELUINvgtRegFilterAtom::Entry*>> byModule;
     for (const auto& e : entries) {
         const std::string module = MenuModule(e);
@@ -2102,16 +2159,7 @@ std::vector<TMenuLine> TK8Shell::MenuLines() const {
     }
     // A module's title: the caption of the service its entries name most,
     // else the caption of its setup file, else its package's name.
-    std::map<std::string, std::string> setupCaptions;
-    {
-        std::set<std::string> folders;
-        for (const auto& p : packages_) folders.insert(std::filesystem::path(p.Path).parent_path().string());
-        for (const auto& folder : folders) try {
-                for (const auto& f : platform::FindSetupFiles(folder)) setupCaptions.emplace(f.Module, f.Caption);
-            } catch (const EQELException&) {
-                // an unreadable setup file gives no title; "setup" names it
-            }
-    }
+    const auto& setupCaptions = titles.SetupCaptions;
     std::vector<TMenuLine> lines;
     int block = 0;
     for (const auto& module : order) {
@@ -2152,6 +2200,10 @@ std::vector<TMenuLine> TK8Shell::MenuLines() const {
     return lines;
 }
 
+}  // namespace
+
+std::vector<TMenuLine> TK8Shell::MenuLines() const { return MenuLinesOf(*titles_); }
+
 namespace {
 // The words navigate takes for a menu line, as short as they are alone
 // among the menu: the caption, else group and caption, else module and
@@ -2169,7 +2221,51 @@ std::string MenuPath(const TMenuLine& line, const std::vector<TMenuLine>& lines)
     }
     return candidates[3];
 }
+
+// The names of the rights the menu's entries ask, and those of the option
+// pages. A right is named by the shortest of its first entry's menu paths
+// (caption, group/caption, module/caption, module/group/caption) that names
+// only entries asking it: "会计科目", or "应收管理/审核" where another
+// module's 审核 asks another right. Every path of an entry names its right
+// too; a path several rights' entries share is refused as a name of one.
+std::vector<std::pair<int64_t, std::string>> MenuRightNames(const std::vector<TMenuLine>& lines) {
+    auto paths = [](const TMenuLine& line) {
+        return std::array<std::string, 4>{line.Caption, line.Group + "/" + line.Caption, line.Module + "/" + line.Caption,
+                                          line.Module + "/" + line.Group + "/" + line.Caption};
+    };
+    std::map<std::string, std::set<int64_t>> rightsOfPath;
+    for (const auto& line : lines)
+        for (const auto& path : paths(line)) rightsOfPath[path].insert(line.Entry.Right);
+    std::vector<std::pair<int64_t, std::string>> names;
+    std::set<int64_t> named;
+    for (const auto& line : lines) {
+        const int64_t right = line.Entry.Right;
+        if (right == 0 || !named.insert(right).second) continue;
+        const auto all = paths(line);
+        std::string name = all[3];
+        for (const auto& path : all)
+            if (rightsOfPath[path] == std::set<int64_t>{right}) {
+                name = path;
+                break;
+            }
+        names.emplace_back(right, name);
+    }
+    // An option page is opened with the right of its caption.
+    for (const auto& page : platform::SysOptPages())
+        if (platform::FrameRegistry().Contains(page.Page))
+            names.emplace_back(platform::rightskit::CatalogueMenuRight(page.Caption), page.Caption);
+    for (const auto& line : lines)
+        for (const auto& path : paths(line)) names.emplace_back(line.Entry.Right, path);
+    return names;
+}
 }  // namespace
+
+void TK8Shell::SetPackages(std::vector<TLoadedPackage> packages) {
+    packages_ = std::move(packages);
+    titles_ = MenuTitlesOf(packages_);
+    // Rights are named by the menu entries they open.
+    platform::rightskit::SetRightNameSource([titles = titles_] { return MenuRightNames(MenuLinesOf(*titles)); });
+}
 
 void TK8Shell::CmdMenu(const Args& a) {
     RequireLogin();
@@ -2371,9 +2467,15 @@ void TK8Shell::CmdOpen(const Args& a) {
                                 "，不是 \"" + a[i] + "\"。");
         }
     }
-    // A frame the menu opens asks the menu entry's right.
-    platform::rightskit::CheckMenuRightOf(
-        [id](const platform::TQELUINvgtInfoRec& e) { return e.FrameClassID != 0 && platform::ClassID(e.FrameClassID) == id; });
+    // A frame the menu opens asks the menu entry's right, an option page
+    // the right of its caption; another frame is the administrator's.
+    const auto pages = platform::SysOptPages();
+    const auto page = std::find_if(pages.begin(), pages.end(), [id](const auto& p) { return p.Page == id; });
+    if (page != pages.end())
+        platform::rightskit::CheckMenuRight(platform::rightskit::CatalogueMenuRight(page->Caption), page->Caption);
+    else
+        RequireMenuRightOf([id](const platform::TQELUINvgtInfoRec& e) { return e.FrameClassID != 0 && platform::ClassID(e.FrameClassID) == id; },
+                           "打开菜单上没有的窗口 " + Hex(id));
     int result = 0;
     platform::RunUserStep([&] {
         result = platform::GetUIMgr().OpenFrame(nullptr, modal ? platform::omModal : platform::omNonModal, id,

@@ -153,6 +153,8 @@ platform::TControl& NamedControl(platform::TForm& form, const std::string& name)
 // The name of one of the platform's own services ("单据服务"); empty for others.
 std::string PlatformServiceName(uint32_t id);
 
+struct TMenuTitles;
+
 struct TMenuLine {
     int Number = 0;
     std::string Module;  // the module's title
@@ -169,7 +171,8 @@ public:
     TK8Shell(const TK8Shell&) = delete;
     TK8Shell& operator=(const TK8Shell&) = delete;
 
-    void SetPackages(std::vector<TLoadedPackage> packages) { packages_ = std::move(packages); }
+    // The packages loaded: the menu's modules in their order, named by them.
+    void SetPackages(std::vector<TLoadedPackage> packages);
 
     // Opens (creating when absent) the database with every registered table
     // and makes it the current context's; a database without organisation
@@ -194,7 +197,11 @@ public:
     // Where to find what can be opened, in the words of the shell or the page.
     std::string OpenableHint() const;
 
+    // The commands, by name.
+    std::vector<std::string> CommandNames() const;
     // Runs one command line (blank lines and "#" comments do nothing).
+    // What changes the system's settings, services or data outside the
+    // modules' windows is the system administrator's alone.
     // Raises platform::EQELException when the command fails.
     void Execute(std::string_view line);
     // Installs the user that answers message boxes and acts in modal
@@ -327,6 +334,10 @@ private:
     // system's words, naming what was refused) unless the logged-in user is
     // an administrator; the shell's operator without --user is one.
     void RequireAdministrator(const std::string& doing) const;
+    // A window the menu's entries open (those opens answers true for) asks
+    // their right; one no entry opens is the administrator's (doing names it).
+    void RequireMenuRightOf(const std::function<bool(const platform::TQELUINvgtInfoRec&)>& opens,
+                            const std::string& doing) const;
 
     TCountingBuf counted_;
     std::ostream out_;  // the output given, counted
@@ -338,6 +349,7 @@ private:
     std::unique_ptr<platform::TQELSqlQueryService> sqlQuery_;
     platform::TForm* current_ = nullptr;  // the window frame commands act on (nullptr: the active one)
     std::vector<TLoadedPackage> packages_;
+    std::shared_ptr<const TMenuTitles> titles_;  // the menu's modules, named
     std::map<std::string, Command> commands_;
     std::string rest_;        // the current command's text after its word
     std::string lastOutput_;  // what the last command printed (for "expect")

@@ -310,7 +310,7 @@ void TK8Shell::DefineClientCommands() {
                std::error_code ec;
                std::filesystem::remove_all(a[0], ec);
                std::filesystem::create_directories(a[0], ec);
-               if (ec) throw EQELException("无法建立文件夹 " + a[0] + "：" + ec.message());
+               if (ec) throw EQELException("无法建立文件夹 " + a[0] + "：" + platform::SystemErrorText(ec.value()) + "。");
                Print("已建立空文件夹 " + a[0] + "\n");
            });
     Define("file", "file <文件>",
@@ -369,9 +369,9 @@ void TK8Shell::DefineClientCommands() {
         const std::string caption = *label->Caption() ? label->Caption() : label->TableName();
         // The list asks the rights of the menu entries that maintain the
         // table (its base-data entry, or the module's screen of its caption).
-        platform::rightskit::CheckMenuRightOf([&](const platform::TQELUINvgtInfoRec& e) {
+        RequireMenuRightOf([&](const platform::TQELUINvgtInfoRec& e) {
             return uint32_t(e.FrameClassID) == label->TableID() || e.Caption == caption;
-        });
+        }, "维护菜单上没有的基础数据表“" + caption + "”");
         platform::TBaseDataMaintainAtom atom;
         atom.Data.TableID = label->TableID();
         atom.Data.DetailFrameID = a.size() > 1 ? ParseID(a[1], "类标识") : 0;

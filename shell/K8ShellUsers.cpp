@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -91,6 +92,22 @@ std::string RightsText(const TUserInfo& u) {
     return s.empty() ? "无" : s;
 }
 
+bool IsRole(const TUserStore& users, const std::string& name) {
+    const auto roles = users.Roles();
+    return std::find(roles.begin(), roles.end(), name) != roles.end();
+}
+
+// Refuses a role no user has and no right was granted to: a mistyped name
+// makes no role of its own; the refusal names the roles there are.
+void RequireRole(const TUserStore& users, const std::string& name, const std::string& what = "角色") {
+    if (IsRole(users, name)) return;
+    std::string known;
+    for (const auto& role : users.Roles()) known += (known.empty() ? "" : "、") + role;
+    throw EQELException("没有名为“" + name + "”的" + what + "；" +
+                        (known.empty() ? std::string("还没有角色") : "已有的角色：" + known) +
+                        "。建立新角色：k8shell users grant --new-role " + name + " <权限>。");
+}
+
 }  // namespace
 
 int UsersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -118,9 +135,11 @@ int UsersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     enable->add_option("name", name, "用户名")->required();
     auto* reset = app.add_subcommand("reset", "重设用户的密码（从环境变量 K8_NEW_PASSWORD 或终端读入两次）");
     reset->add_option("name", name, "用户名")->required();
+    bool newRole = false;
     auto* grant = app.add_subcommand("grant", "把权限授予用户或角色（权限按名称，如“组织机构·新增”，见 users rights）");
     grant->add_option("grantee", grantee, "用户名或角色")->required();
     grant->add_option("right", right, "权限的名称（或编号）")->required();
+    grant->add_flag("--new-role", newRole, "建立新角色并授予它这项权限");
     auto* revoke = app.add_subcommand("revoke", "收回用户或角色的权限");
     revoke->add_option("grantee", grantee, "用户名或角色")->required();
     revoke->add_option("right", right, "权限的名称（或编号）")->required();
@@ -170,6 +189,7 @@ int UsersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
         } else if (add->parsed()) {
             platform::rightskit::CheckUserName(name);
             if (users.Exists(name)) throw EQELException("用户“" + name + "”已经存在。");
+            if (!role.empty()) RequireRole(users, role);
             users.AddUser(name, NewPassword("K8_NEW_PASSWORD", name), role, admin || !users.HasUsers());
             out << "已增加用户“" << name << "”。\n";
         } else if (disable->parsed() || enable->parsed()) {
@@ -190,8 +210,14 @@ int UsersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
             for (const auto& [id, named] : platform::rightskit::NamedRights()) out << named << "\n";
         } else if (grant->parsed()) {
             const int64_t id = platform::rightskit::FindRight(right);
+            const bool known = users.Exists(grantee) || IsRole(users, grantee);
+            if (newRole && known)
+                throw EQELException("“" + grantee + "”已经是" + (users.Exists(grantee) ? "用户" : "角色") +
+                                    "，不能再建立为新角色；不加 --new-role 即授予它权限。");
+            if (!newRole && !known) RequireRole(users, grantee, "用户或角色");
             users.Grant(grantee, id);
-            out << "已把权限“" << platform::rightskit::RightText(id) << "”授予“" << grantee << "”。\n";
+            out << "已把权限“" << platform::rightskit::RightText(id) << "”授予" << (newRole ? "新角色" : "") << "“"
+                << grantee << "”。\n";
         } else if (revoke->parsed()) {
             const int64_t id = platform::rightskit::FindRight(right);
             users.Revoke(grantee, id);

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 #include "K8Shell.h"
@@ -117,6 +123,90 @@ TEST_F(ShellSession, RawSqlIsForAdministratorsOnly) {
     shell.Login("2026-03-31", "");
     shell.Execute("sql select count(*) as n from Sys_User");
     EXPECT_NE(out.str().find("1 行"), std::string::npos) << out.str();
+}
+
+// Every command is decided: what changes the system's settings, services
+// or data outside the modules' windows is the administrator's; what opens a
+// window asks its right (a window no menu entry opens is the
+// administrator's); the rest is anyone's. A command missing here fails.
+TEST_F(ShellSession, EveryCommandSaysWhoMayRunIt) {
+    enum TWho { Anyone, Administrator, WindowsRight };
+    struct Case {
+        const char* Command;
+        TWho Who;
+        const char* Line;     // tried by a user who is no administrator ("": not tried)
+        const char* Refusal;  // what the user is told
+    };
+    const Case cases[] = {
+        {"sql", Administrator, "sql delete from Sys_OrgUnit", "直接执行 SQL 语句"},
+        {"sqlcall", Administrator, "sqlcall 0x11710010 delete from Sys_OrgUnit", "直接执行 SQL 语句"},
+        {"setup", Administrator, "setup all", "安装模块"},
+        {"orgsync", Administrator, "orgsync", "同步组织机构"},
+        {"service", Administrator, "service fixture.json", "安装或替换服务"},
+        {"workflow", Administrator, "workflow flow.json", "定义和启动工作流"},
+        {"notice", Administrator, "notice 0 0 0x11720030 0 0", "绕过菜单向数据模块发出导航通知"},
+        {"freshdir", Administrator, "freshdir @", "删除和重建文件夹"},
+        {"bill", Administrator, "bill sample", "安装示例单据"},
+        {"open", WindowsRight, "open 0x11720030", "打开菜单上没有的窗口 0x11720030"},
+        {"maintain", WindowsRight, "maintain Sys_OrgUnit", "维护菜单上没有的基础数据表“组织机构”"},
+        {"navigate", WindowsRight, "", ""},
+        {"options", WindowsRight, "", ""},
+        {"help", Anyone, "help", ""},
+        {"status", Anyone, "status", ""},
+        {"setting", Anyone, "setting SQLType", ""},
+        {"tables", Anyone, "tables Sys_Org", ""},
+        {"login", Anyone, "login 2026-03-31", ""},
+        {"diagnose", Anyone, "diagnose", ""},
+        {"eval", Anyone, "eval 1+2", ""},
+    };
+    const char* anyone[] = {"packages", "classes", "columns", "echo", "expect", "expectnot", "menu", "windows", "window",
+                            "print", "exec", "set", "select", "dblclick", "check", "close", "wrappers", "call",
+                            "preview", "quit", "exit", "desk", "progress", "paste", "requests", "opendoc", "file", "pick",
+                            "lookup", "popup", "drag", "dropdown", "focus", "resize", "key"};
+    std::set<std::string> decided(std::begin(anyone), std::end(anyone));
+    for (const Case& c : cases) decided.insert(c.Command);
+    for (const auto& command : shell.CommandNames()) EXPECT_TRUE(decided.count(command)) << "undecided: " << command;
+
+    auto& db = platform::CurrentUIContext().Database();
+    platform::rightskit::TUserStore users(db.shared_from_this());
+    users.AddUser("boss", "boss-secret-1", "", true);
+    users.AddUser("clerk", "clerk-secret-1", "会计");
+    users.Grant("会计", 0x30103);
+    const auto folder = std::filesystem::temp_directory_path() / ("k8_shell_rights_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "kept.txt") << "kept";
+    shell.SetUser(users.Find("clerk"));
+    shell.Login("2026-03-31", "");
+    for (const Case& c : cases) {
+        if (!*c.Line) continue;
+        SCOPED_TRACE(c.Line);
+        std::string line = c.Line;
+        if (const size_t at = line.find('@'); at != std::string::npos) line.replace(at, 1, folder.string());
+        std::string told;
+        try {
+            shell.Execute(line);
+        } catch (const platform::EQELException& e) {
+            told = e.what();
+        }
+        if (c.Who == Anyone)
+            EXPECT_EQ(told.find("系统管理员"), std::string::npos) << told;
+        else
+            EXPECT_EQ(told, std::string("用户“clerk”没有“系统管理员”权限，不能") + c.Refusal + "。");
+    }
+    // Nothing the refused commands would have changed has changed.
+    EXPECT_TRUE(std::filesystem::exists(folder / "kept.txt"));
+    EXPECT_FALSE(db.TableExists("BD_SampleHead"));
+    EXPECT_EQ(db.QueryValue("select count(*) from Sys_OrgUnit").AsInt64(), 1);
+    EXPECT_TRUE(platform::OpenForms().empty());
+
+    // The administrator runs them.
+    shell.SetUser(users.Find("boss"));
+    shell.Login("2026-03-31", "");
+    shell.Execute("bill sample");
+    shell.Execute("freshdir " + folder.string());
+    EXPECT_TRUE(db.TableExists("BD_SampleHead"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "kept.txt"));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ShellSession, ScriptStopsAtTheFirstFailingLine) {

@@ -136,15 +136,19 @@ void SetRightNameSource(TRightNameSource source) {
     g_rightSource = std::move(source);
 }
 
-std::vector<std::pair<int64_t, std::string>> NamedRights() {
-    std::vector<std::pair<int64_t, std::string>> all = kRightNames;
+namespace {
+std::vector<std::pair<int64_t, std::string>> SourceNames() {
     TRightNameSource source;
     {
         std::lock_guard lock(g_rightSourceLock);
         source = g_rightSource;
     }
-    if (!source) return all;
-    for (auto& entry : source()) {
+    return source ? source() : std::vector<std::pair<int64_t, std::string>>{};
+}
+
+std::vector<std::pair<int64_t, std::string>> NamedRightsOf(std::vector<std::pair<int64_t, std::string>> given) {
+    std::vector<std::pair<int64_t, std::string>> all = kRightNames;
+    for (auto& entry : given) {
         if (entry.first <= 0 || entry.second.empty()) continue;
         const bool known = std::any_of(all.begin(), all.end(), [&entry](const auto& r) {
             return r.first == entry.first || r.second == entry.second;
@@ -153,6 +157,9 @@ std::vector<std::pair<int64_t, std::string>> NamedRights() {
     }
     return all;
 }
+}  // namespace
+
+std::vector<std::pair<int64_t, std::string>> NamedRights() { return NamedRightsOf(SourceNames()); }
 
 std::string RightName(int64_t right) {
     for (const auto& [id, name] : NamedRights())
@@ -162,7 +169,8 @@ std::string RightName(int64_t right) {
 
 int64_t FindRight(std::string_view nameOrNumber) {
     const std::string text = Trim(std::string(nameOrNumber));
-    const auto named = NamedRights();
+    const auto given = SourceNames();
+    const auto named = NamedRightsOf(given);
     for (const auto& [id, name] : named)
         if (name == text) return id;
     // "组织机构 新增" or "组织机构.新增" name the same right.
@@ -172,6 +180,24 @@ int64_t FindRight(std::string_view nameOrNumber) {
         if (dot == std::string::npos) continue;
         for (const char* sep : {" ", ".", "/", "-"})
             if (text == spaced.substr(0, dot) + sep + spaced.substr(dot + std::string("·").size())) return id;
+    }
+    // The other names the source gives a right (the menu paths of its
+    // entries): a name of one right chooses it; a name several rights
+    // carry (a caption two modules' entries share) is the person's to
+    // choose among.
+    std::vector<int64_t> meant;
+    for (const auto& [id, name] : given)
+        if (id > 0 && name == text && std::find(meant.begin(), meant.end(), id) == meant.end()) meant.push_back(id);
+    auto nameOf = [&named](int64_t right) {
+        for (const auto& [id, name] : named)
+            if (id == right) return name;
+        return "编号 " + std::to_string(right);
+    };
+    if (meant.size() == 1) return meant.front();
+    if (meant.size() > 1) {
+        std::string names;
+        for (int64_t id : meant) names += (names.empty() ? "" : "、") + nameOf(id);
+        throw EQELException("名为“" + text + "”的权限不止一项：" + names + "；请用其中一个名称。");
     }
     int64_t value = 0;
     if (ParseRightNumber(text, value)) return value;
@@ -233,11 +259,38 @@ bool IsCatalogueMenuRight(int64_t right) {
     return right >= kCatalogueRightBase && right <= (kCatalogueRightBase | kCatalogueRightMask);
 }
 
+std::vector<int64_t> MenuEntryRights(const std::vector<TQELUINvgtRegFilterAtom::Entry>& all) {
+    // A number registered is the entry's own unless an entry before it of
+    // another caption registered it: two screens a person tells apart never
+    // open with one right.
+    std::vector<bool> owns(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto& info = all[i].Info;
+        owns[i] = info.RightID != 0 && std::none_of(all.begin(), all.begin() + std::ptrdiff_t(i), [&info](const auto& e) {
+                      return e.Info.RightID == info.RightID && e.Info.Caption != info.Caption;
+                  });
+    }
+    std::vector<int64_t> rights(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (owns[i]) {
+            rights[i] = all[i].Info.RightID;
+            continue;
+        }
+        // The right another entry of the module registered under the caption.
+        for (size_t j = 0; j < all.size() && rights[i] == 0; ++j)
+            if (owns[j] && all[j].Owner == all[i].Owner && all[j].Info.Caption == all[i].Info.Caption)
+                rights[i] = all[j].Info.RightID;
+        if (rights[i] == 0) rights[i] = CatalogueMenuRight(all[i].Info.Caption);
+    }
+    return rights;
+}
+
 int64_t MenuEntryRight(const TQELUINvgtInfoRec& entry, const std::vector<TQELUINvgtRegFilterAtom::Entry>& all) {
-    if (entry.RightID != 0) return entry.RightID;
-    for (const auto& other : all)
-        if (other.Info.RightID != 0 && other.Info.Caption == entry.Caption) return other.Info.RightID;
-    return CatalogueMenuRight(entry.Caption);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (&all[i].Info == &entry) return MenuEntryRights(all)[i];
+    std::vector<TQELUINvgtRegFilterAtom::Entry> with = all;
+    with.push_back(TQELUINvgtRegFilterAtom::Entry{entry, nullptr, 0, 0});
+    return MenuEntryRights(with).back();
 }
 
 void CheckMenuRight(int64_t right, const std::string& caption) {

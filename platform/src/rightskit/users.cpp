@@ -167,6 +167,15 @@ void TUserStore::SetAdministrator(std::string_view name, bool administrator) {
                  {Variant(int64_t(administrator ? 1 : 0)), Variant(std::string(name))});
 }
 
+std::vector<std::string> TUserStore::Roles() const {
+    std::vector<std::string> roles;
+    auto rs = db_->Query(
+        "select RoleName from Sys_User where RoleName <> '' union "
+        "select Grantee from Sys_UserRight where Grantee not in (select UserName from Sys_User) order by 1");
+    for (rs->First(); !rs->Eof(); rs->Next()) roles.push_back(rs->Fields(0).AsString());
+    return roles;
+}
+
 void TUserStore::Grant(std::string_view grantee, int64_t right) {
     CheckUserName(grantee);
     db_->Execute("insert or ignore into Sys_UserRight (Grantee, RightID) values (?, ?)",

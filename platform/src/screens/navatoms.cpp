@@ -94,7 +94,8 @@ std::vector<TQELUINvgtRegFilterAtom::Entry> CollectNavigation() {
     }
     // Every entry opens only with a right: one the module registered with
     // it, else the one the rights catalogue keeps for its caption.
-    for (auto& e : entries) e.Right = rightskit::MenuEntryRight(e.Info, entries);
+    const std::vector<int64_t> rights = rightskit::MenuEntryRights(entries);
+    for (size_t i = 0; i < entries.size(); ++i) entries[i].Right = rights[i];
     return entries;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/screens/sysoptions.h"
 
 #include "platform/core/registry.h"
+#include "platform/rightskit/menurights.h"
 #include "platform/screens/framemgr.h"
 
 namespace platform {
@@ -110,6 +111,11 @@ int ShowSysOptionsDialog(const std::vector<ClassID>& pages, TQELFilterParticipan
     if (pages.empty()) throw EQELException("系统选项没有可显示的选项页。");
     for (ClassID id : pages)
         if (!FrameRegistry().Contains(id)) throw EQELException("选项页 " + ClassIDToStr(id) + " 没有注册。");
+    // A module's options change how it works for everyone: each page opens
+    // only for a person holding the right of its caption.
+    for (ClassID id : pages)
+        for (const auto& page : SysOptPages())
+            if (page.Page == id) rightskit::CheckMenuRight(rightskit::CatalogueMenuRight(page.Caption), page.Caption);
     TSysOptPagesAtom atom;
     atom.Pages = pages;
     return GetFrameMgr().ShowModalFrame(owner, TFrmSysOptions::K8ClassID, &atom);

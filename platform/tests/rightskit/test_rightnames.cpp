@@ -144,6 +144,30 @@ TEST(RightNames, RightsAreChosenByTheirNames) {
     EXPECT_EQ(FindRight("组织机构"), 0x30101);
     EXPECT_EQ(RightName(0x30103), "组织机构·新增");
     EXPECT_THROW(FindRight("无"), EQELException);
+
+    // Two modules' entries of one caption: each right has a name of its
+    // own, the entry's every menu path finds it, and a path both carry is
+    // refused naming the choices.
+    SetRightNameSource([] {
+        return std::vector<std::pair<int64_t, std::string>>{
+            {2113, "应付管理/审核"}, {310, "应收管理/审核"}, {2113, "审核"}, {2113, "单据处理/审核"},
+            {2113, "应付管理/审核"}, {310, "审核"}, {310, "单据处理/审核"}, {310, "应收管理/单据处理/审核"}};
+    });
+    EXPECT_EQ(RightName(310), "应收管理/审核");
+    for (const Case& c : {Case{"应收管理/审核", 310}, Case{"应收管理/单据处理/审核", 310}, Case{"应付管理/审核", 2113}}) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(FindRight(c.Text), c.Right);
+    }
+    for (const char* shared : {"审核", "单据处理/审核"}) {
+        SCOPED_TRACE(shared);
+        try {
+            FindRight(shared);
+            ADD_FAILURE() << "accepted";
+        } catch (const EQELException& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("名为“") + shared + "”的权限不止一项：应付管理/审核、应收管理/审核；请用其中一个名称。");
+        }
+    }
     SetRightNameSource(nullptr);
     EXPECT_EQ(RightName(0x30101), "");
 }
@@ -180,6 +204,34 @@ TEST(RightNames, EveryMenuEntryAsksARight) {
     platform::testing::TTestSession session;
     session.Database()->Execute(
         "insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL) values (1, '001', '本单位', '|1|', 1)");
+    // Two modules' menus: a number registered by two captions opens the
+    // first only; a caption two modules carry asks each module's own right.
+    TQELFilterParticipant payables, receivables;
+    auto of = [&entry](TQELFilterParticipant& owner, const char* group, const char* caption, int32_t right) {
+        auto e = entry(caption, right);
+        e.Info.Group = group;
+        e.Owner = &owner;
+        return e;
+    };
+    const std::vector<TQELUINvgtRegFilterAtom::Entry> menus = {
+        of(payables, "单据处理", "审核", 2113),      of(payables, "初始", "期初应付款单", 2065),
+        of(payables, "初始", "启用", 2065),          of(payables, "基础设置", "凭证模板", 0),
+        of(receivables, "单据处理", "审核", 0),      of(receivables, "查询", "客户余额", 328),
+        of(receivables, "查询", "票据查询", 328),    of(receivables, "初始", "凭证模板", 293),
+        of(receivables, "单据处理", "凭证模板", 0),
+    };
+    const std::vector<int64_t> expected = {2113,
+                                           2065,
+                                           CatalogueMenuRight("启用"),
+                                           CatalogueMenuRight("凭证模板"),
+                                           CatalogueMenuRight("审核"),
+                                           328,
+                                           CatalogueMenuRight("票据查询"),
+                                           293,
+                                           293};
+    EXPECT_EQ(MenuEntryRights(menus), expected);
+    EXPECT_EQ(MenuEntryRight(menus[6].Info, menus), CatalogueMenuRight("票据查询"));
+
     session.Login(EncodeDate(2026, 3, 31));
     session.Context().GetAthrztnProvider().SetDefault(false);
     try {

@@ -138,8 +138,14 @@ TEST_F(TUsersFixture, RightsComeFromTheUserAndItsRole) {
     EXPECT_FALSE(ctx.HasResourceRight(1));
     ApplyUserRights(ctx, users.Find("admin"));
     EXPECT_TRUE(ctx.HasResourceRight(1));
+    // The roles: a user's, and a name granted a right that is no user's
+    // (zhang's own grant makes no role).
+    EXPECT_EQ(users.Roles(), (std::vector<std::string>{"会计"}));
+    users.Grant("出纳", 1);
+    EXPECT_EQ(users.Roles(), (std::vector<std::string>{"会计", "出纳"}));
     users.Revoke("会计", 18437);
     EXPECT_FALSE(users.Find("zhang").HasRight(18437));
+    EXPECT_EQ(users.Roles(), (std::vector<std::string>{"会计", "出纳"}));  // still zhang's role
     EXPECT_THROW(users.SetAdministrator("admin", false), EQELException);  // the only administrator
 }
 

@@ -2,8 +2,10 @@
 // menu entry is guarded by a right. A user holding no right is refused each
 // entry, before anything opens, with the right's name in the menu's words
 // ("没有权限“会计科目”，不能打开；请系统管理员授予这项权限。"); the
-// administrator is refused none. Entries that ask a right of their own
-// caption keep one right per caption: two captions never share one.
+// administrator is refused none. Two captions never share one right. Every
+// right has a name of its own that grants it, and so does the entry's menu
+// path; a caption several rights' entries carry ("审核" of two modules)
+// grants none of them but names them ("应收管理/审核").
 //
 // Usage: k8shell_rights_sweep <package folder>
 #include <unistd.h>
@@ -111,13 +113,38 @@ int main(int argc, char** argv) {
     shell.Login("", "");
     const auto lines = shell.MenuLines();
     std::map<int64_t, std::set<std::string>> captionsOfRight;
+    std::map<std::string, std::set<int64_t>> rightsOfCaption;
+    for (const auto& line : lines) rightsOfCaption[line.Caption].insert(line.Entry.Right);
+    // What granting by a name gives ("" refused, with what it said).
+    auto granted = [](const std::string& name, std::string& said) -> int64_t {
+        try {
+            return platform::rightskit::FindRight(name);
+        } catch (const std::exception& e) {
+            said = e.what();
+            return 0;
+        }
+    };
     for (const auto& line : lines) {
         const int64_t right = line.Entry.Right;
         if (right == 0) {
             fail(line, "菜单项没有权限");
             continue;
         }
-        if (platform::rightskit::IsCatalogueMenuRight(right)) captionsOfRight[right].insert(line.Caption);
+        captionsOfRight[right].insert(line.Caption);
+        const std::string name = platform::rightskit::RightName(right);
+        std::string said;
+        if (name.empty()) fail(line, "权限 " + std::to_string(right) + " 没有名称");
+        else if (const int64_t found = granted(name, said); found != right)
+            fail(line, "按名称“" + name + "”授予的是 " + std::to_string(found) + " " + said);
+        const std::string path = line.Module + "/" + line.Group + "/" + line.Caption;
+        if (const int64_t found = granted(path, said); found != right)
+            fail(line, "按菜单路径“" + path + "”授予的是 " + std::to_string(found) + " " + said);
+        if (rightsOfCaption[line.Caption].size() > 1) {
+            said.clear();
+            if (granted(line.Caption, said) != 0 || said.find("不止一项") == std::string::npos ||
+                said.find(name) == std::string::npos)
+                fail(line, "按几个模块共有的标题授予权限应被拒绝并列出“" + name + "”，实际：" + said);
+        }
         const size_t before = platform::OpenForms().size();
         user.Told.clear();
         std::string error;
@@ -129,8 +156,7 @@ int main(int argc, char** argv) {
         const size_t after = platform::OpenForms().size();
         platform::RunUserStep([] { platform::GetFrameMgr().CloseAll(); });
         // The refusal is the box the person's step shows.
-        const std::string name = platform::rightskit::RightName(right);
-        const std::string expected = "没有权限“" + (name.empty() ? line.Caption : name) + "”";
+        const std::string expected = "没有权限“" + name + "”";
         std::string refusal;
         for (const auto& t : user.Told)
             if (t.rfind("没有权限", 0) == 0 && refusal.empty()) refusal = t;
@@ -148,7 +174,7 @@ int main(int argc, char** argv) {
             std::string all;
             for (const auto& c : captions) all += (all.empty() ? "" : "、") + c;
             ++failed;
-            std::cout << "失败：不同的菜单项共用一项权限 " << right << "：" << all << "\n";
+            std::cout << "失败：不同标题的菜单项共用一项权限 " << right << "：" << all << "\n";
         }
 
     // The administrator: no entry refused for a right (what else an entry

@@ -43,4 +43,31 @@ run(0 "已打开“资产类别”的维护列表"
 # The administrator holds every right.
 run(0 "已打开“资产变动”"
     K8_PASSWORD=${boss_pw} ${SHELL} --database ${db} --user boss --date 2026-03-15 -c "navigate 资产变动")
+# Two modules' entries of one caption ask two rights, each named by the
+# module: the bare caption grants neither and names both; the menu path
+# grants the one it names, and the other is refused by its own name.
+run(0 "已安装" ${SHELL} --database ${db} -c "setup payables")
+run(0 "已安装" ${SHELL} --database ${db} -c "setup receivables")
+set(boss K8_PASSWORD=${boss_pw} ${SHELL} users --database ${db} --user boss)
+set(clerk K8_PASSWORD=${clerk_pw} ${SHELL} --database ${db} --user clerk --date 2026-03-15)
+run(1 "名为“审核”的权限不止一项：应付管理/审核、应收管理/审核；请用其中一个名称。" ${boss} grant clerk 审核)
+run(0 "已把权限“应收管理/审核”授予“clerk”" ${boss} grant clerk 应收管理/单据处理/审核)
+run(1 "没有权限“应付管理/审核”，不能打开“审核”；请系统管理员授予这项权限。" ${clerk} -c "navigate 应付管理/审核")
+run(0 "应收管理/审核" ${boss} list)
+# An entry that registers another entry's number asks a right of its own.
+run(0 "已把权限“客户余额”授予“clerk”" ${boss} grant clerk 客户余额)
+run(1 "没有权限“票据查询”，不能打开；请系统管理员授予这项权限。" ${clerk} -c "navigate 票据查询")
+# The options and the shell's own changes are not a clerk's.
+run(1 "没有权限“应付系统选项”，不能打开；请系统管理员授予这项权限。" ${clerk} -c "options 应付系统选项")
+run(1 "用户“clerk”没有“系统管理员”权限，不能安装模块。" ${clerk} -c "setup all")
+# A role is made on purpose, never by a mistyped name.
+run(1 "没有名为“出纳”的角色；还没有角色。建立新角色：k8shell users grant --new-role 出纳 <权限>。"
+    K8_NEW_PASSWORD=${clerk_pw} ${boss} add cashier --role 出纳)
+run(1 "没有名为“clrk”的用户或角色" ${boss} grant clrk 资产类别)
+run(0 "已把权限“资产类别”授予新角色“出纳”" ${boss} grant --new-role 出纳 资产类别)
+run(1 "“clerk”已经是用户，不能再建立为新角色" ${boss} grant --new-role clerk 资产类别)
+run(0 "已增加用户“cashier”" K8_NEW_PASSWORD=${clerk_pw} ${boss} add cashier --role 出纳)
+run(1 "没有名为“出纳员”的角色；已有的角色：出纳。" K8_NEW_PASSWORD=${clerk_pw} ${boss} add teller --role 出纳员)
+run(0 "已打开“资产类别”" K8_PASSWORD=${clerk_pw} ${SHELL} --database ${db} --user cashier --date 2026-03-15
+    -c "navigate 资产类别")
 file(REMOVE_RECURSE ${WORK})

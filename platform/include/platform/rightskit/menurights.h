@@ -13,10 +13,16 @@
 
 namespace platform::rightskit {
 
-// The right that guards opening a menu entry: the one it registered; else
-// the one another entry of the same caption registered (a screen a person
-// knows by one name asks one right); else the rights catalogue's right of
-// its caption (CatalogueMenuRight).
+// The rights that guard opening the menu entries, one for each: the one
+// an entry registered, unless an entry before it of another caption
+// registered the same number (two screens a person tells apart never open
+// with one right); else the one another entry of the same module and
+// caption registered (a screen a module offers in two groups asks one
+// right; another module's screen of that caption asks its own); else the
+// rights catalogue's right of its caption (CatalogueMenuRight).
+std::vector<int64_t> MenuEntryRights(const std::vector<TQELUINvgtRegFilterAtom::Entry>& all);
+// The right of one entry: of all, when the entry is one of them; else as
+// an entry registered after them by no module.
 int64_t MenuEntryRight(const TQELUINvgtInfoRec& entry, const std::vector<TQELUINvgtRegFilterAtom::Entry>& all);
 
 // The catalogue's right of a menu entry that registers none: one right per

@@ -21,14 +21,18 @@ namespace platform::rightskit {
 // The named rights, in the order they are listed to a person: the
 // functions listed here, then what the source gives.
 std::vector<std::pair<int64_t, std::string>> NamedRights();
-// More named rights: the console's menu entries, each named by its caption
-// (an empty source: none).
+// More named rights: the console's menu entries. A right's first name
+// given is its name (a right or a name listed before keeps its own); the
+// further names given find it too, and a further name several rights
+// carry is refused naming them (an empty source: none).
 using TRightNameSource = std::function<std::vector<std::pair<int64_t, std::string>>()>;
 void SetRightNameSource(TRightNameSource source);
 // The right's name; "" when it has none.
 std::string RightName(int64_t right);
-// The right a person names: its name, or its number (decimal or 0x…).
-// Raises EQELException in the system's words when there is none.
+// The right a person names: its name, a further name of one right only,
+// or its number (decimal or 0x…). Raises EQELException in the system's
+// words when there is none, or when the name is several rights' (naming
+// them).
 int64_t FindRight(std::string_view nameOrNumber);
 // How a right is told to a person: its name, else "编号 N".
 std::string RightText(int64_t right);

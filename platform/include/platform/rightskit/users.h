@@ -90,6 +90,9 @@ public:
     void ResetPassword(std::string_view name, std::string_view password);
     void SetRole(std::string_view name, std::string_view role);
     void SetAdministrator(std::string_view name, bool administrator);
+    // The roles: those users are given, and the names rights were granted
+    // to that are no user's; in name order.
+    std::vector<std::string> Roles() const;
     // A right given to (or taken from) a user name or a role.
     void Grant(std::string_view grantee, int64_t right);
     void Revoke(std::string_view grantee, int64_t right);
