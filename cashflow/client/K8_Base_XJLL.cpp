@@ -586,10 +586,12 @@ std::string TBaseCashPZItem::InsertSQLWith(const TXJLLTextShape& text, std::init
         Rec.KMCode, Rec.KMName, Rec.KMOrient, Rec.Digest, Rec.Price, Rec.XJLLSX, BooleanToInteger(Rec.HasAnaled)};
     if (own.size() > values.size() - kShared) throw platform::EQELException("插入语句的值过多。");
     std::copy(own.begin(), own.end(), values.begin() + kShared);
-    std::string sql;
-    text.Write(sql, std::span<const TXJLLValue>(values.data(), kShared + own.size()));
-    sql += "%d)";
-    return sql;
+    // Written in a buffer kept for the next row, then taken at its size:
+    // one allocation a row, of the room the row needs.
+    thread_local std::string row;
+    text.Write(row, std::span<const TXJLLValue>(values.data(), kShared + own.size()));
+    row += "%d)";
+    return std::string(row);
 }
 
 void TBaseCashPZ::AssisnByDataSet(const platform::TQELRecordSet& rs, const TXJLLWorkColumns& columns) {
@@ -645,8 +647,10 @@ void TBaseCashPZs::SetStatusLblCaption(const std::string& text) {
 void TBaseCashPZs::DoLoad(const std::string& sql, std::initializer_list<std::string_view> own,
                           const std::function<std::unique_ptr<TBaseCashPZ>()>& newPZ,
                           const std::function<void(TBaseCashPZ&, platform::TQELRecordSet&, const TXJLLWorkColumns&)>& addItem) {
-    auto rs = SendRequestForOneSQL(sql).RecordSet();
     vouchers_.clear();
+    std::string batch;
+    if (window_.On && !NextBatchQuery(sql, batch)) return;
+    auto rs = SendRequestForOneSQL(window_.On ? batch : sql).RecordSet();
     if (!rs) return;
     const TXJLLWorkColumns columns(*rs, own);
     TBaseCashPZ* current = nullptr;
@@ -663,6 +667,91 @@ void TBaseCashPZs::DoLoad(const std::string& sql, std::initializer_list<std::str
     }
     rs.reset();
     ForgetAnswer();
+}
+
+namespace {
+
+// Where a word of a query text stands (letters in any case), npos without it.
+size_t FindSQLWord(const std::string& sql, std::string_view word) {
+    const auto at = std::search(sql.begin(), sql.end(), word.begin(), word.end(), [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    });
+    return at == sql.end() ? std::string::npos : size_t(at - sql.begin());
+}
+
+}  // namespace
+
+bool TBaseCashPZs::NextBatchQuery(const std::string& sql, std::string& batch) {
+    if (window_.Done) return false;
+    // "... FROM <table> [A INNER JOIN ...] Where <conditions> Order By
+    // <order>", the conditions on the year and the periods: a batch is one
+    // period's vouchers from an identifier on, which the period index finds
+    // without reading the rows before (ZTYear, Period, VchrID). Any other
+    // text is read once, whole.
+    const size_t from = FindSQLWord(sql, " FROM "), where = FindSQLWord(sql, " WHERE "),
+                 order = FindSQLWord(sql, " ORDER BY ");
+    const bool clauses = from != std::string::npos && where != std::string::npos && order != std::string::npos &&
+                         from < where && where < order;
+    const size_t yearAt = clauses ? FindSQLWord(sql.substr(where, order - where), "ZTYear = ") : std::string::npos;
+    std::string year;
+    for (size_t i = where + yearAt + 9; yearAt != std::string::npos && i < order && std::isdigit(static_cast<unsigned char>(sql[i])); ++i)
+        year += sql[i];
+    if (year.empty()) {
+        window_.Done = window_.Whole;
+        window_.Whole = true;
+        batch = sql;
+        return !window_.Done;
+    }
+    const std::string prefix = FindSQLWord(sql.substr(order + 10, 2), "A.") == 0 ? "A." : "";
+    const std::string voucher = prefix + "VchrID", period = prefix + "Period";
+    const size_t join = FindSQLWord(sql.substr(from, where - from), " INNER JOIN ");
+    // The first table alone answers where the next batch starts: the
+    // conditions name its columns only.
+    const std::string table = sql.substr(from, join == std::string::npos ? where - from : join);
+    // The text's own conditions stand as one test that takes no index, so
+    // that the engine seeks the batch by the year, the period and the
+    // identifiers given beside them (a period range in the text would
+    // otherwise be what it seeks by, reading every batch from the period's
+    // start).
+    const std::string conditions = " Where Case When (" + sql.substr(where + 7, order - where - 7) +
+                                   ") Then 1 Else 0 End = 1 And " + prefix + "ZTYear = " + year;
+    const auto lowest = [&](const std::string& column, const std::string& more, int64_t& value) {
+        const auto rs = SendRequestForOneSQL("Select Min(" + column + ")" + table + conditions + more).RecordSet();
+        if (!rs || rs->RecordCount() == 0) return false;
+        rs->First();
+        if (rs->Fields(0).IsNull()) return false;
+        value = rs->Fields(0).AsInt64();
+        return true;
+    };
+    const auto inPeriod = [&] { return " And " + period + " = " + std::to_string(window_.Period); };
+    int64_t low = 0;
+    if (!window_.Started) {
+        window_.Started = true;
+        if (!lowest(period, "", window_.Period)) return !(window_.Done = true);
+    }
+    while (!lowest(voucher, inPeriod() + " And " + voucher + " >= " + std::to_string(window_.Next), low)) {
+        // The period is done: the next one, from its first voucher.
+        if (!lowest(period, " And " + period + " > " + std::to_string(window_.Period), window_.Period))
+            return !(window_.Done = true);
+        window_.Next = std::numeric_limits<int32_t>::min();
+    }
+    window_.Next = low + kXJLLVoucherIDsPerBatch;
+    batch = sql.substr(0, where) + conditions + inPeriod() + " And " + voucher + " >= " + std::to_string(low) + " And " +
+            voucher + " < " + std::to_string(window_.Next) + sql.substr(order);
+    return true;
+}
+
+bool TBaseCashPZs::InBatches(const std::function<void()>& load, const std::function<bool()>& work) {
+    window_ = TBatchWindow{.On = true, .Next = std::numeric_limits<int32_t>::min()};
+    struct TWindowOff {
+        TBatchWindow& Window;
+        ~TWindowOff() { Window = TBatchWindow{}; }
+    } off{window_};
+    for (;;) {
+        load();
+        if (window_.Done) return true;
+        if (!work()) return false;
+    }
 }
 
 std::string TBaseCashPZs::QueryByPeriod(const TXJLLQueryTexts& texts, int fromPeriod, int toPeriod) const {
