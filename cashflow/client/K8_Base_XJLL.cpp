@@ -1902,10 +1902,80 @@ bool TReportBuilder::FBXMIsCashQCYE(const TXJXMRow& item) const {
     return line == qc[0] || line == qc[1];
 }
 
+platform::Currency TReportBuilder::TItemSums::Of(int itemID, int period) const {
+    const auto at = ByPeriod.find({itemID, period});
+    return at == ByPeriod.end() ? platform::Currency() : at->second;
+}
+
+platform::Currency TReportBuilder::TItemSums::OfDay(int itemID, platform::TDateTime day) const {
+    const auto at = ByDay.find({itemID, platform::DateOf(day)});
+    return at == ByDay.end() ? platform::Currency() : at->second;
+}
+
+namespace {
+// An item's analysed sum as the statement shows it: an outflow's negated.
+double DirectedSum(int direction, platform::Currency sum) { return (direction == -1 ? -sum : sum).ToDouble(); }
+}  // namespace
+
+void TReportBuilder::SumMainTable(const TReportSelectRec& s) {
+    TMainTabPZs list;
+    list.SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+    TItemSums& sums = mainSums_.emplace();
+    const bool byGroup = !s.GroupWord.empty();
+    list.InBatches(
+        [&] {
+            if (s.SelectType == rstMonth) {
+                if (byGroup) list.LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
+                else list.LoadPZList(s.FromPeriod, s.ToPeriod);
+            } else if (byGroup) {
+                list.LoadPZListOnDateFltrByGroup(s.FromDate, s.ToDate, s.GroupWord, s.FromNum, s.ToNum);
+            } else {
+                list.LoadPZListOnDate(s.FromDate, s.ToDate);
+            }
+        },
+        [&] {
+            for (int v = 0; v < list.GetCount(); ++v) {
+                const TMainTabPZ& pz = list.GetItem(v);
+                const double day = platform::DateOf(pz.Head.FDate);
+                for (int i = 0; i < pz.GetCount(); ++i) {
+                    const TMainTabPZItem& item = pz.GetItem(i);
+                    const platform::Currency amount = platform::MoneyOf(item.AnalPrice);
+                    sums.ByPeriod[{item.XJXMID, pz.Head.Period}] += amount;
+                    sums.ByDay[{item.XJXMID, day}] += amount;
+                }
+            }
+            return true;
+        });
+}
+
+void TReportBuilder::SumSpecialVouchers(const TReportSelectRec& s) {
+    TSpecialPZs list;
+    list.SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+    TItemSums& sums = specialSums_.emplace();
+    list.InBatches(
+        [&] {
+            if (!s.GroupWord.empty()) list.LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
+            else list.LoadPZList(s.FromPeriod, s.ToPeriod);
+        },
+        [&] {
+            // The effects as TSpecialPZs::MoneyNumOfItem takes them.
+            for (int v = 0; v < list.GetCount(); ++v) {
+                const TSpecialPZ& pz = list.GetItem(v);
+                for (int i = 0; i < pz.GetCount(); ++i) {
+                    const TSpecialPZItem& item = pz.GetItem(i);
+                    if (!item.IsInfected) continue;
+                    sums.ByPeriod[{item.FBXJXMID, pz.Head.Period}] +=
+                        platform::MoneyOf(item.GetItemOrient() == pdDebit ? item.InfectPrice : -item.InfectPrice);
+                }
+            }
+            return true;
+        });
+}
+
 void TReportBuilder::FreeSources() {
-    mainPZs_.reset();
+    mainSums_.reset();
     minorItems_.reset();
-    specialPZs_.reset();
+    specialSums_.reset();
     items_.clear();
     days_.clear();
 }
@@ -1916,33 +1986,16 @@ void TReportBuilder::BuildData(const TReportSelectRec& selection, platform::TQEL
     rows_.ClearData();
     persistent_ = {};
     const TReportSelectRec& s = selection_;
-    const bool byGroup = !s.GroupWord.empty();
     try {
         platform::TK8UIContext* context = &GetK8Context();
-        if (GetNeedZBRawData()) {
-            mainPZs_ = std::make_unique<TMainTabPZs>();
-            mainPZs_->SetK8EnvObject(GetFrameUtil(), context);
-            if (s.SelectType == rstMonth) {
-                if (byGroup) mainPZs_->LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
-                else mainPZs_->LoadPZList(s.FromPeriod, s.ToPeriod);
-            } else if (byGroup) {
-                mainPZs_->LoadPZListOnDateFltrByGroup(s.FromDate, s.ToDate, s.GroupWord, s.FromNum, s.ToNum);
-            } else {
-                mainPZs_->LoadPZListOnDate(s.FromDate, s.ToDate);
-            }
-        }
+        if (GetNeedZBRawData()) SumMainTable(s);
         if (GetNeedFBRawData()) {
             minorItems_ = std::make_unique<TMinorItem2KMsAll>();
             minorItems_->SetK8EnvObject(GetFrameUtil(), context);
             minorItems_->Load();
         }
         if (GetNeedPersisData()) LoadPersistentData();
-        if (GetNeedSpecialPZData()) {
-            specialPZs_ = std::make_unique<TSpecialPZs>();
-            specialPZs_->SetK8EnvObject(GetFrameUtil(), context);
-            if (byGroup) specialPZs_->LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
-            else specialPZs_->LoadPZList(s.FromPeriod, s.ToPeriod);
-        }
+        if (GetNeedSpecialPZData()) SumSpecialVouchers(s);
         const auto atom = FetchXJLLBaseRows(platform::tbl_CashFlowItem, frame);
         for (platform::TK8CacheItem* row : atom->Rows())
             items_.push_back({row->FieldByName("RwID").AsInteger(), row->FieldByName("StdName").AsString(),
@@ -2130,14 +2183,14 @@ void TReportBuilder::DealOneMainItem(const TXJXMRow& item, const std::string& ti
         case rstMonth:
             for (int p = s.FromPeriod; p <= s.ToPeriod; ++p) {
                 const double value = ZBXMIsCashQCYE(item) ? MinorCashQC(p)
-                                                          : mainPZs_->MoneyNumOfItem(item.ID, item.Direction, p);
+                                                          : DirectedSum(item.Direction, mainSums_->Of(item.ID, p));
                 row.SetDatas(p - s.FromPeriod, NumText(value));
             }
             if (s.FromPeriod == s.ToPeriod) SetAccumulated(row, item.ID);
             break;
         case rstDate:
             for (size_t d = 0; d < days_.size(); ++d)
-                row.SetDatas(int(d), NumText(mainPZs_->MoneyNumOfItem(item.ID, item.Direction, days_[d])));
+                row.SetDatas(int(d), NumText(DirectedSum(item.Direction, mainSums_->OfDay(item.ID, days_[d]))));
             break;
         case rstQuery: SetQueryValues(row, item.ID); break;
         case rstAll: break;
@@ -2173,7 +2226,7 @@ void TReportBuilder::DealOneMinorItem(const TXJXMRow& item) {
             rules->IncludeUnposted = s.IncludeUnposted;
             value = rules->CalcOneXMResult(p);
         }
-        if (s.ConsiderSpecial && specialPZs_) value += specialPZs_->MoneyNumOfItem(item.ID, p);
+        if (s.ConsiderSpecial && specialSums_) value += specialSums_->Of(item.ID, p).ToDouble();
         row.SetDatas(p - s.FromPeriod, NumText(value));
     }
     if (FBXMIsCashQCYE(item)) row.SetDatas(dataCount_ - 1, rules ? NumText(rules->CalcNCResult(s.FromPeriod)) : "0");

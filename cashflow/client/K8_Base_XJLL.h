@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -936,9 +937,20 @@ private:
     int cursor_ = -1;
     std::vector<TXJXMRow> items_;
     TPersistentReportDataList persistent_;
-    std::unique_ptr<TMainTabPZs> mainPZs_;
+    // The analysed amounts of the main table's items and the special
+    // vouchers' effects, summed by cash-flow item and period (and day) as
+    // the lists are read a batch at a time: the statement needs no more.
+    struct TItemSums {
+        std::map<std::pair<int, int>, platform::Currency> ByPeriod;
+        std::map<std::pair<int, double>, platform::Currency> ByDay;
+        platform::Currency Of(int itemID, int period) const;
+        platform::Currency OfDay(int itemID, platform::TDateTime day) const;
+    };
+    void SumMainTable(const TReportSelectRec& s);
+    void SumSpecialVouchers(const TReportSelectRec& s);
+    std::optional<TItemSums> mainSums_;
     std::unique_ptr<TMinorItem2KMsAll> minorItems_;
-    std::unique_ptr<TSpecialPZs> specialPZs_;
+    std::optional<TItemSums> specialSums_;
     std::vector<platform::TDateTime> days_;
     int dataCount_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -119,6 +120,52 @@ TEST(Batches, TheWorkTablesEndAsTheWholeListsLeaveThem) {
         ASSERT_NE(whole, RunSteps(load, TRun::ReadOnly));  // the steps changed the tables
         EXPECT_EQ(RunSteps(load, TRun::InBatches), whole);
     }
+}
+
+// The statement of periods 3 and 4 over the long ledger run a batch at a
+// time: each item's amounts are the work table's analysed amounts of the
+// period (an outflow's negated), summed across the many batches.
+TEST(Batches, TheStatementSumsEveryBatchOfThePeriods) {
+    TCashFlowSession f;
+    SeedLongLedger(f);
+    platform::TK8UIContext* context = &f.session.Context();
+    TPZReader reader;
+    reader.SetK8EnvObject(nullptr, context);
+    reader.IsByPeriod = true;
+    reader.FromPeriod = 3;
+    reader.ToPeriod = 4;
+    ASSERT_TRUE(reader.Read()) << reader.Message;
+    TMultiPZs multi;
+    multi.SetK8EnvObject(nullptr, context);
+    ASSERT_TRUE(multi.SplitAllInBatches([&] { multi.LoadPZList(3, 4); }));
+    TMainTabPZs main;
+    main.SetK8EnvObject(nullptr, context);
+    ASSERT_TRUE(main.AutoAnalAllInBatches([&] { main.LoadPZList(3, 4); }, nullptr));
+
+    TReportBuilder builder;
+    builder.SetK8EnvObject(nullptr, context);
+    TReportSelectRec selection;
+    InitReportSelectInfo(2026, 3, selection);
+    selection.ToPeriod = 4;
+    builder.BuildData(selection, nullptr);
+    int checked = 0;
+    for (const auto& [id, line, direction] : {std::tuple{7, "1", 1}, {9, "3", 1}, {8, "8", -1}, {12, "22", -1}}) {
+        SCOPED_TRACE(line);
+        const TReportData* row = nullptr;
+        for (int i = 0; i < builder.GetDatas().GetCount(); ++i)
+            if (builder.GetDatas().GetItems(i).LineNo == line) row = &builder.GetDatas().GetItems(i);
+        ASSERT_NE(row, nullptr);
+        for (int period : {3, 4}) {
+            const double sum = f.Db()
+                                   .QueryValue(fmt::format("select ifnull(sum(AnalPrice), 0) from XJLL_ZBVchrItem "
+                                                           "where XJXMID = {} and Period = {}",
+                                                           id, period))
+                                   .AsDouble();
+            EXPECT_EQ(row->GetDatas(period - 3), platform::FloatToStr(direction * sum)) << period;
+            checked += sum != 0;
+        }
+    }
+    EXPECT_GE(checked, 3);  // amounts of several items and both periods, not only zeros
 }
 
 // What one batch holds: its vouchers' identifiers by period, with the
