@@ -671,11 +671,20 @@ void TBaseCashPZs::DoLoad(const std::string& sql, std::initializer_list<std::str
 
 namespace {
 
-// Where a word of a query text stands (letters in any case), npos without it.
+bool SameLetter(char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+}
+
+// Where a word of a query text first stands (letters in any case), npos
+// without it.
 size_t FindSQLWord(const std::string& sql, std::string_view word) {
-    const auto at = std::search(sql.begin(), sql.end(), word.begin(), word.end(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-    });
+    const auto at = std::search(sql.begin(), sql.end(), word.begin(), word.end(), SameLetter);
+    return at == sql.end() ? std::string::npos : size_t(at - sql.begin());
+}
+
+// Where it last stands.
+size_t FindLastSQLWord(const std::string& sql, std::string_view word) {
+    const auto at = std::find_end(sql.begin(), sql.end(), word.begin(), word.end(), SameLetter);
     return at == sql.end() ? std::string::npos : size_t(at - sql.begin());
 }
 
@@ -689,7 +698,7 @@ bool TBaseCashPZs::NextBatchQuery(const std::string& sql, std::string& batch) {
     // without reading the rows before (ZTYear, Period, VchrID). Any other
     // text is read once, whole.
     const size_t from = FindSQLWord(sql, " FROM "), where = FindSQLWord(sql, " WHERE "),
-                 order = FindSQLWord(sql, " ORDER BY ");
+                 order = FindLastSQLWord(sql, " ORDER BY ");
     const bool clauses = from != std::string::npos && where != std::string::npos && order != std::string::npos &&
                          from < where && where < order;
     const size_t yearAt = clauses ? FindSQLWord(sql.substr(where, order - where), "ZTYear = ") : std::string::npos;
