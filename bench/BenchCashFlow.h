@@ -57,11 +57,13 @@ inline int ReadAndOffset(platform::TK8UIContext& context) {
     reader.IsByPeriod = true;
     reader.FromPeriod = reader.ToPeriod = 3;
     if (!reader.Read()) throw std::runtime_error(reader.Message);
+    // Offset a batch of vouchers at a time, as the automatic run offsets.
     cashflow_client::TMultiPZs multi;
     multi.SetK8EnvObject(nullptr, &context);
-    multi.LoadPZList(3, 3);
-    if (!multi.SplitAll()) throw std::runtime_error("抵减失败");
-    return int(multi.GetCount());
+    int offset = 0;
+    if (!multi.InBatches([&] { multi.LoadPZList(3, 3); }, [&] { return offset += multi.GetCount(), multi.SplitAll(); }))
+        throw std::runtime_error("抵减失败");
+    return offset;
 }
 
 }  // namespace bench

@@ -129,18 +129,18 @@ void BM_AutomaticRunEndToEnd(benchmark::State& state) {
         reader.IsByPeriod = true;
         reader.FromPeriod = reader.ToPeriod = 3;
         if (!reader.Read()) throw std::runtime_error(reader.Message);
+        // The lists a batch of vouchers at a time, as the screen runs them.
         cashflow_client::TMultiPZs multi;
         multi.SetK8EnvObject(nullptr, context);
-        multi.LoadPZList(3, 3);
-        if (!multi.SplitAll()) throw std::runtime_error("抵减失败");
+        if (!multi.SplitAllInBatches([&] { multi.LoadPZList(3, 3); })) throw std::runtime_error("抵减失败");
         cashflow_client::TMainTabPZs main;
         main.SetK8EnvObject(nullptr, context);
-        main.LoadPZList(3, 3);
-        if (!main.AutoAnalAll(nullptr)) throw std::runtime_error("分析主表凭证失败");
+        if (!main.AutoAnalAllInBatches([&] { main.LoadPZList(3, 3); }, nullptr)) throw std::runtime_error("分析主表凭证失败");
         cashflow_client::TSpecialPZs special;
         special.SetK8EnvObject(nullptr, context);
-        special.LoadPZList(3, 3);
-        if (!special.AnalAll(nullptr) || !special.SplitAll()) throw std::runtime_error("特殊凭证失败");
+        bool analysed = true;
+        if (!special.AnalAndSplitAllInBatches([&] { special.LoadPZList(3, 3); }, nullptr, analysed))
+            throw std::runtime_error("特殊凭证失败");
         cashflow_client::TReportBuilder builder;
         builder.SetK8EnvObject(nullptr, context);
         cashflow_client::TReportSelectRec selection;

@@ -586,10 +586,12 @@ std::string TBaseCashPZItem::InsertSQLWith(const TXJLLTextShape& text, std::init
         Rec.KMCode, Rec.KMName, Rec.KMOrient, Rec.Digest, Rec.Price, Rec.XJLLSX, BooleanToInteger(Rec.HasAnaled)};
     if (own.size() > values.size() - kShared) throw platform::EQELException("插入语句的值过多。");
     std::copy(own.begin(), own.end(), values.begin() + kShared);
-    std::string sql;
-    text.Write(sql, std::span<const TXJLLValue>(values.data(), kShared + own.size()));
-    sql += "%d)";
-    return sql;
+    // Written in a buffer kept for the next row, then taken at its size:
+    // one allocation a row, of the room the row needs.
+    thread_local std::string row;
+    text.Write(row, std::span<const TXJLLValue>(values.data(), kShared + own.size()));
+    row += "%d)";
+    return std::string(row);
 }
 
 void TBaseCashPZ::AssisnByDataSet(const platform::TQELRecordSet& rs, const TXJLLWorkColumns& columns) {
@@ -645,8 +647,10 @@ void TBaseCashPZs::SetStatusLblCaption(const std::string& text) {
 void TBaseCashPZs::DoLoad(const std::string& sql, std::initializer_list<std::string_view> own,
                           const std::function<std::unique_ptr<TBaseCashPZ>()>& newPZ,
                           const std::function<void(TBaseCashPZ&, platform::TQELRecordSet&, const TXJLLWorkColumns&)>& addItem) {
-    auto rs = SendRequestForOneSQL(sql).RecordSet();
     vouchers_.clear();
+    std::string batch;
+    if (window_.On && !NextBatchQuery(sql, batch)) return;
+    auto rs = SendRequestForOneSQL(window_.On ? batch : sql).RecordSet();
     if (!rs) return;
     const TXJLLWorkColumns columns(*rs, own);
     TBaseCashPZ* current = nullptr;
@@ -663,6 +667,100 @@ void TBaseCashPZs::DoLoad(const std::string& sql, std::initializer_list<std::str
     }
     rs.reset();
     ForgetAnswer();
+}
+
+namespace {
+
+bool SameLetter(char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+}
+
+// Where a word of a query text first stands (letters in any case), npos
+// without it.
+size_t FindSQLWord(const std::string& sql, std::string_view word) {
+    const auto at = std::search(sql.begin(), sql.end(), word.begin(), word.end(), SameLetter);
+    return at == sql.end() ? std::string::npos : size_t(at - sql.begin());
+}
+
+// Where it last stands.
+size_t FindLastSQLWord(const std::string& sql, std::string_view word) {
+    const auto at = std::find_end(sql.begin(), sql.end(), word.begin(), word.end(), SameLetter);
+    return at == sql.end() ? std::string::npos : size_t(at - sql.begin());
+}
+
+}  // namespace
+
+bool TBaseCashPZs::NextBatchQuery(const std::string& sql, std::string& batch) {
+    if (window_.Done) return false;
+    // "... FROM <table> [A INNER JOIN ...] Where <conditions> Order By
+    // <order>", the conditions on the year and the periods: a batch is one
+    // period's vouchers from an identifier on, which the period index finds
+    // without reading the rows before (ZTYear, Period, VchrID). Any other
+    // text is read once, whole.
+    const size_t from = FindSQLWord(sql, " FROM "), where = FindSQLWord(sql, " WHERE "),
+                 order = FindLastSQLWord(sql, " ORDER BY ");
+    const bool clauses = from != std::string::npos && where != std::string::npos && order != std::string::npos &&
+                         from < where && where < order;
+    const size_t yearAt = clauses ? FindSQLWord(sql.substr(where, order - where), "ZTYear = ") : std::string::npos;
+    std::string year;
+    for (size_t i = where + yearAt + 9; yearAt != std::string::npos && i < order && std::isdigit(static_cast<unsigned char>(sql[i])); ++i)
+        year += sql[i];
+    if (year.empty()) {
+        window_.Done = window_.Whole;
+        window_.Whole = true;
+        batch = sql;
+        return !window_.Done;
+    }
+    const std::string prefix = FindSQLWord(sql.substr(order + 10, 2), "A.") == 0 ? "A." : "";
+    const std::string voucher = prefix + "VchrID", period = prefix + "Period";
+    const size_t join = FindSQLWord(sql.substr(from, where - from), " INNER JOIN ");
+    // The first table alone answers where the next batch starts: the
+    // conditions name its columns only.
+    const std::string table = sql.substr(from, join == std::string::npos ? where - from : join);
+    // The text's own conditions stand as one test that takes no index, so
+    // that the engine seeks the batch by the year, the period and the
+    // identifiers given beside them (a period range in the text would
+    // otherwise be what it seeks by, reading every batch from the period's
+    // start).
+    const std::string conditions = " Where Case When (" + sql.substr(where + 7, order - where - 7) +
+                                   ") Then 1 Else 0 End = 1 And " + prefix + "ZTYear = " + year;
+    const auto lowest = [&](const std::string& column, const std::string& more, int64_t& value) {
+        const auto rs = SendRequestForOneSQL("Select Min(" + column + ")" + table + conditions + more).RecordSet();
+        if (!rs || rs->RecordCount() == 0) return false;
+        rs->First();
+        if (rs->Fields(0).IsNull()) return false;
+        value = rs->Fields(0).AsInt64();
+        return true;
+    };
+    const auto inPeriod = [&] { return " And " + period + " = " + std::to_string(window_.Period); };
+    int64_t low = 0;
+    if (!window_.Started) {
+        window_.Started = true;
+        if (!lowest(period, "", window_.Period)) return !(window_.Done = true);
+    }
+    while (!lowest(voucher, inPeriod() + " And " + voucher + " >= " + std::to_string(window_.Next), low)) {
+        // The period is done: the next one, from its first voucher.
+        if (!lowest(period, " And " + period + " > " + std::to_string(window_.Period), window_.Period))
+            return !(window_.Done = true);
+        window_.Next = std::numeric_limits<int32_t>::min();
+    }
+    window_.Next = low + kXJLLVoucherIDsPerBatch;
+    batch = sql.substr(0, where) + conditions + inPeriod() + " And " + voucher + " >= " + std::to_string(low) + " And " +
+            voucher + " < " + std::to_string(window_.Next) + sql.substr(order);
+    return true;
+}
+
+bool TBaseCashPZs::InBatches(const std::function<void()>& load, const std::function<bool()>& work) {
+    window_ = TBatchWindow{.On = true, .Next = std::numeric_limits<int32_t>::min()};
+    struct TWindowOff {
+        TBatchWindow& Window;
+        ~TWindowOff() { Window = TBatchWindow{}; }
+    } off{window_};
+    for (;;) {
+        load();
+        if (window_.Done) return true;
+        if (!work()) return false;
+    }
 }
 
 std::string TBaseCashPZs::QueryByPeriod(const TXJLLQueryTexts& texts, int fromPeriod, int toPeriod) const {
@@ -1813,10 +1911,80 @@ bool TReportBuilder::FBXMIsCashQCYE(const TXJXMRow& item) const {
     return line == qc[0] || line == qc[1];
 }
 
+platform::Currency TReportBuilder::TItemSums::Of(int itemID, int period) const {
+    const auto at = ByPeriod.find({itemID, period});
+    return at == ByPeriod.end() ? platform::Currency() : at->second;
+}
+
+platform::Currency TReportBuilder::TItemSums::OfDay(int itemID, platform::TDateTime day) const {
+    const auto at = ByDay.find({itemID, platform::DateOf(day)});
+    return at == ByDay.end() ? platform::Currency() : at->second;
+}
+
+namespace {
+// An item's analysed sum as the statement shows it: an outflow's negated.
+double DirectedSum(int direction, platform::Currency sum) { return (direction == -1 ? -sum : sum).ToDouble(); }
+}  // namespace
+
+void TReportBuilder::SumMainTable(const TReportSelectRec& s) {
+    TMainTabPZs list;
+    list.SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+    TItemSums& sums = mainSums_.emplace();
+    const bool byGroup = !s.GroupWord.empty();
+    list.InBatches(
+        [&] {
+            if (s.SelectType == rstMonth) {
+                if (byGroup) list.LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
+                else list.LoadPZList(s.FromPeriod, s.ToPeriod);
+            } else if (byGroup) {
+                list.LoadPZListOnDateFltrByGroup(s.FromDate, s.ToDate, s.GroupWord, s.FromNum, s.ToNum);
+            } else {
+                list.LoadPZListOnDate(s.FromDate, s.ToDate);
+            }
+        },
+        [&] {
+            for (int v = 0; v < list.GetCount(); ++v) {
+                const TMainTabPZ& pz = list.GetItem(v);
+                const double day = platform::DateOf(pz.Head.FDate);
+                for (int i = 0; i < pz.GetCount(); ++i) {
+                    const TMainTabPZItem& item = pz.GetItem(i);
+                    const platform::Currency amount = platform::MoneyOf(item.AnalPrice);
+                    sums.ByPeriod[{item.XJXMID, pz.Head.Period}] += amount;
+                    sums.ByDay[{item.XJXMID, day}] += amount;
+                }
+            }
+            return true;
+        });
+}
+
+void TReportBuilder::SumSpecialVouchers(const TReportSelectRec& s) {
+    TSpecialPZs list;
+    list.SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+    TItemSums& sums = specialSums_.emplace();
+    list.InBatches(
+        [&] {
+            if (!s.GroupWord.empty()) list.LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
+            else list.LoadPZList(s.FromPeriod, s.ToPeriod);
+        },
+        [&] {
+            // The effects as TSpecialPZs::MoneyNumOfItem takes them.
+            for (int v = 0; v < list.GetCount(); ++v) {
+                const TSpecialPZ& pz = list.GetItem(v);
+                for (int i = 0; i < pz.GetCount(); ++i) {
+                    const TSpecialPZItem& item = pz.GetItem(i);
+                    if (!item.IsInfected) continue;
+                    sums.ByPeriod[{item.FBXJXMID, pz.Head.Period}] +=
+                        platform::MoneyOf(item.GetItemOrient() == pdDebit ? item.InfectPrice : -item.InfectPrice);
+                }
+            }
+            return true;
+        });
+}
+
 void TReportBuilder::FreeSources() {
-    mainPZs_.reset();
+    mainSums_.reset();
     minorItems_.reset();
-    specialPZs_.reset();
+    specialSums_.reset();
     items_.clear();
     days_.clear();
 }
@@ -1827,33 +1995,16 @@ void TReportBuilder::BuildData(const TReportSelectRec& selection, platform::TQEL
     rows_.ClearData();
     persistent_ = {};
     const TReportSelectRec& s = selection_;
-    const bool byGroup = !s.GroupWord.empty();
     try {
         platform::TK8UIContext* context = &GetK8Context();
-        if (GetNeedZBRawData()) {
-            mainPZs_ = std::make_unique<TMainTabPZs>();
-            mainPZs_->SetK8EnvObject(GetFrameUtil(), context);
-            if (s.SelectType == rstMonth) {
-                if (byGroup) mainPZs_->LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
-                else mainPZs_->LoadPZList(s.FromPeriod, s.ToPeriod);
-            } else if (byGroup) {
-                mainPZs_->LoadPZListOnDateFltrByGroup(s.FromDate, s.ToDate, s.GroupWord, s.FromNum, s.ToNum);
-            } else {
-                mainPZs_->LoadPZListOnDate(s.FromDate, s.ToDate);
-            }
-        }
+        if (GetNeedZBRawData()) SumMainTable(s);
         if (GetNeedFBRawData()) {
             minorItems_ = std::make_unique<TMinorItem2KMsAll>();
             minorItems_->SetK8EnvObject(GetFrameUtil(), context);
             minorItems_->Load();
         }
         if (GetNeedPersisData()) LoadPersistentData();
-        if (GetNeedSpecialPZData()) {
-            specialPZs_ = std::make_unique<TSpecialPZs>();
-            specialPZs_->SetK8EnvObject(GetFrameUtil(), context);
-            if (byGroup) specialPZs_->LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
-            else specialPZs_->LoadPZList(s.FromPeriod, s.ToPeriod);
-        }
+        if (GetNeedSpecialPZData()) SumSpecialVouchers(s);
         const auto atom = FetchXJLLBaseRows(platform::tbl_CashFlowItem, frame);
         for (platform::TK8CacheItem* row : atom->Rows())
             items_.push_back({row->FieldByName("RwID").AsInteger(), row->FieldByName("StdName").AsString(),
@@ -2041,14 +2192,14 @@ void TReportBuilder::DealOneMainItem(const TXJXMRow& item, const std::string& ti
         case rstMonth:
             for (int p = s.FromPeriod; p <= s.ToPeriod; ++p) {
                 const double value = ZBXMIsCashQCYE(item) ? MinorCashQC(p)
-                                                          : mainPZs_->MoneyNumOfItem(item.ID, item.Direction, p);
+                                                          : DirectedSum(item.Direction, mainSums_->Of(item.ID, p));
                 row.SetDatas(p - s.FromPeriod, NumText(value));
             }
             if (s.FromPeriod == s.ToPeriod) SetAccumulated(row, item.ID);
             break;
         case rstDate:
             for (size_t d = 0; d < days_.size(); ++d)
-                row.SetDatas(int(d), NumText(mainPZs_->MoneyNumOfItem(item.ID, item.Direction, days_[d])));
+                row.SetDatas(int(d), NumText(DirectedSum(item.Direction, mainSums_->OfDay(item.ID, days_[d]))));
             break;
         case rstQuery: SetQueryValues(row, item.ID); break;
         case rstAll: break;
@@ -2084,7 +2235,7 @@ void TReportBuilder::DealOneMinorItem(const TXJXMRow& item) {
             rules->IncludeUnposted = s.IncludeUnposted;
             value = rules->CalcOneXMResult(p);
         }
-        if (s.ConsiderSpecial && specialPZs_) value += specialPZs_->MoneyNumOfItem(item.ID, p);
+        if (s.ConsiderSpecial && specialSums_) value += specialSums_->Of(item.ID, p).ToDouble();
         row.SetDatas(p - s.FromPeriod, NumText(value));
     }
     if (FBXMIsCashQCYE(item)) row.SetDatas(dataCount_ - 1, rules ? NumText(rules->CalcNCResult(s.FromPeriod)) : "0");

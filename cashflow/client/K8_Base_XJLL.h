@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -377,6 +378,8 @@ struct TXJLLBulkTexts {
 // The texts a long run stores with one request: enough for the request's
 // own cost to vanish, few enough that its memory stays small.
 inline constexpr size_t kXJLLTextsPerRequest = 4096;
+// The voucher identifiers one batch of InBatches spans.
+inline constexpr int64_t kXJLLVoucherIDsPerBatch = 2000;
 inline constexpr TXJLLBulkTexts kAnalTexts = {"正在分析凭证，已经完成%d", "分析过程被您取消。", "正在提交分析结果，请稍候．．．"};
 inline constexpr TXJLLBulkTexts kUndoTexts = {"正在撤销凭证，已经完成%d", "撤销过程被您取消。", "正在提交撤销结果，请稍候．．．"};
 inline constexpr TXJLLBulkTexts kSplitTexts = {"正在抵减凭证，已经完成%d", "抵减过程被您取消。", "正在提交抵减结果，请稍候．．．"};
@@ -425,6 +428,15 @@ public:
     void StepProgressBar();
     void SetStatusLblCaption(const std::string& text);
 
+    // Runs work over the vouchers that load reads, a batch at a time (the
+    // vouchers of kXJLLVoucherIDsPerBatch consecutive identifiers at most),
+    // so that a long period never stands in memory whole: load is any of the
+    // list's loaders, called once a batch with the batch's window in force,
+    // and work sees the batch as the list. The vouchers go by identifier,
+    // each in one batch with all its rows. False as soon as work answers
+    // false (the batches before stay done).
+    bool InBatches(const std::function<void()>& load, const std::function<bool()>& work);
+
 protected:
     // Runs the query and rebuilds the list: a new voucher (made by newPZ) at
     // every change of VchrID, then addItem for the row; the columns (with
@@ -448,6 +460,19 @@ protected:
     std::string QueryByDateGroup(const TXJLLQueryTexts& texts, platform::TDateTime fromDate, platform::TDateTime toDate,
                                  const std::string& group, int fromNum, int toNum) const;
     std::vector<std::unique_ptr<TBaseCashPZ>> vouchers_;
+
+private:
+    // The text of the next batch of a work-table query (InBatches), false
+    // when no voucher is left.
+    bool NextBatchQuery(const std::string& sql, std::string& batch);
+    struct TBatchWindow {
+        bool On = false;
+        bool Whole = false;  // a text that takes no window: read once, whole
+        bool Started = false;
+        bool Done = false;
+        int64_t Period = 0;  // the period read
+        int64_t Next = 0;    // its lowest voucher identifier not yet read
+    } window_;
 };
 
 // ---- main table (XJLL_ZBVchrItem)
@@ -503,6 +528,10 @@ public:
 
     bool AutoAnal(TMainTabPZ& voucher, platform::TQELClientBaseFrame* frame);
     bool AutoAnalAll(platform::TQELClientBaseFrame* frame);
+    // The same over what load reads, a batch of vouchers at a time (InBatches).
+    bool AutoAnalAllInBatches(const std::function<void()>& load, platform::TQELClientBaseFrame* frame) {
+        return InBatches(load, [this, frame] { return AutoAnalAll(frame); });
+    }
     bool ManualAnal(TMainTabPZItem& item, int itemID);
     bool Undo(TMainTabPZ& voucher);
     bool UndoAll();
@@ -572,6 +601,10 @@ public:
     bool Split(TMultiPZ& voucher) { return SplitOrUndo(voucher, true); }
     bool Undo(TMultiPZ& voucher) { return SplitOrUndo(voucher, false); }
     bool SplitAll() { return SplitOrUndoAll(true); }
+    // The same over what load reads, a batch of vouchers at a time (InBatches).
+    bool SplitAllInBatches(const std::function<void()>& load) {
+        return InBatches(load, [this] { return SplitAll(); });
+    }
     bool UndoAll() { return SplitOrUndoAll(false); }
     bool SplitOrUndo(TMultiPZ& voucher, bool split);
     bool SplitOrUndoAll(bool split);
@@ -647,6 +680,17 @@ public:
     bool UnAnalAll();
     bool UndoAnal(TSpecialPZ& voucher);
     bool SplitAll() { return SplitOrUndoAll(true); }
+    // AnalAll, then SplitAll, over what load reads a batch of vouchers at a
+    // time (InBatches); analysed answers false when an analysis failed (else
+    // a failure lies in the offsetting).
+    bool AnalAndSplitAllInBatches(const std::function<void()>& load, platform::TQELClientBaseFrame* frame,
+                                  bool& analysed) {
+        analysed = true;
+        return InBatches(load, [this, frame, &analysed] {
+            if (!AnalAll(frame)) return analysed = false;
+            return SplitAll();
+        });
+    }
     bool Split(TSpecialPZ& voucher) { return SplitOrUndo(voucher, true); }
     bool UnSplitAll() { return SplitOrUndoAll(false); }
     bool Undo(TSpecialPZ& voucher) { return SplitOrUndo(voucher, false); }
@@ -893,9 +937,20 @@ private:
     int cursor_ = -1;
     std::vector<TXJXMRow> items_;
     TPersistentReportDataList persistent_;
-    std::unique_ptr<TMainTabPZs> mainPZs_;
+    // The analysed amounts of the main table's items and the special
+    // vouchers' effects, summed by cash-flow item and period (and day) as
+    // the lists are read a batch at a time: the statement needs no more.
+    struct TItemSums {
+        std::map<std::pair<int, int>, platform::Currency> ByPeriod;
+        std::map<std::pair<int, double>, platform::Currency> ByDay;
+        platform::Currency Of(int itemID, int period) const;
+        platform::Currency OfDay(int itemID, platform::TDateTime day) const;
+    };
+    void SumMainTable(const TReportSelectRec& s);
+    void SumSpecialVouchers(const TReportSelectRec& s);
+    std::optional<TItemSums> mainSums_;
     std::unique_ptr<TMinorItem2KMsAll> minorItems_;
-    std::unique_ptr<TSpecialPZs> specialPZs_;
+    std::optional<TItemSums> specialSums_;
     std::vector<platform::TDateTime> days_;
     int dataCount_ = 0;
 };

@@ -254,9 +254,11 @@ bool TK8_AutoReport_Frame::StepRead() {
 bool TK8_AutoReport_Frame::StepSplit() {
     multi_ = std::make_unique<TMultiPZs>();
     Prepare(*multi_);
-    LoadByPeriodOrDate<TMultiPZs>(*multi_, &TMultiPZs::LoadPZListByDate, &TMultiPZs::LoadPZListByDateFltrByGroup,
-                                  &TMultiPZs::LoadPZListFltrByGroup);
-    const bool done = multi_->SplitAll();
+    // A batch of vouchers at a time: a long period never stands in memory whole.
+    const bool done = multi_->SplitAllInBatches([this] {
+        LoadByPeriodOrDate<TMultiPZs>(*multi_, &TMultiPZs::LoadPZListByDate, &TMultiPZs::LoadPZListByDateFltrByGroup,
+                                      &TMultiPZs::LoadPZListFltrByGroup);
+    });
     const std::string message = multi_->Message;
     multi_.reset();
     if (done) K8StatusLabel.SetCaption("抵减凭证完毕！");
@@ -266,9 +268,12 @@ bool TK8_AutoReport_Frame::StepSplit() {
 bool TK8_AutoReport_Frame::StepAnalMain() {
     main_ = std::make_unique<TMainTabPZs>();
     Prepare(*main_);
-    LoadByPeriodOrDate<TMainTabPZs>(*main_, &TMainTabPZs::LoadPZListOnDate, &TMainTabPZs::LoadPZListOnDateFltrByGroup,
-                                    &TMainTabPZs::LoadPZListFltrByGroup);
-    const bool done = main_->AutoAnalAll(this);
+    const bool done = main_->AutoAnalAllInBatches(
+        [this] {
+            LoadByPeriodOrDate<TMainTabPZs>(*main_, &TMainTabPZs::LoadPZListOnDate,
+                                            &TMainTabPZs::LoadPZListOnDateFltrByGroup, &TMainTabPZs::LoadPZListFltrByGroup);
+        },
+        this);
     const std::string message = main_->Message;
     main_.reset();
     if (done) K8StatusLabel.SetCaption("分析主表凭证完毕！");
@@ -278,17 +283,16 @@ bool TK8_AutoReport_Frame::StepAnalMain() {
 bool TK8_AutoReport_Frame::StepAnalSpec() {
     special_ = std::make_unique<TSpecialPZs>();
     Prepare(*special_);
-    LoadByPeriodOrDate<TSpecialPZs>(*special_, &TSpecialPZs::LoadPZListByDate, &TSpecialPZs::LoadPZListByDateFltrByGroup,
-                                    &TSpecialPZs::LoadPZListFltrByGroup);
-    if (!special_->AnalAll(this)) {
-        const std::string message = special_->Message;
-        special_.reset();
-        return Failed("分析特殊凭证失败！", message);
-    }
-    K8StatusLabel.SetCaption("分析特殊凭证完毕！");
-    const bool done = special_->SplitAll();
+    bool analysed = true;
+    const bool done = special_->AnalAndSplitAllInBatches(
+        [this] {
+            LoadByPeriodOrDate<TSpecialPZs>(*special_, &TSpecialPZs::LoadPZListByDate,
+                                            &TSpecialPZs::LoadPZListByDateFltrByGroup, &TSpecialPZs::LoadPZListFltrByGroup);
+        },
+        this, analysed);
     const std::string message = special_->Message;
     special_.reset();
+    if (!analysed) return Failed("分析特殊凭证失败！", message);
     if (done) K8StatusLabel.SetCaption("抵减特殊凭证完毕！");
     return done || Failed("抵减特殊凭证失败！", message);
 }

@@ -95,18 +95,28 @@ constexpr platform::TQELTableDef kXJLLTables[] = {
 const platform::TTableCatalogueRegistrar kXJLLCatalogue(kXJLLTables, 1, platform::cashflow_jobs::XJLLServiceID);
 
 // The engine addresses the rows of one voucher by (VchrID, VChrItemID), reads
-// the work tables by period and the ledger's entries voucher by voucher:
-// without these indexes every one of those statements would read a whole
-// table. Registered after the platform's catalogue, so the tables exist.
+// the work tables by period in voucher order and the ledger's entries
+// voucher by voucher in the order of their amounts: without these indexes
+// every one of those statements would read a whole table, and each reading
+// of a month would sort all its rows. The period indexes and the entries'
+// index hold the order the readings ask for, so that the rows come out of
+// the index as they are wanted (an index of an earlier make, by period or
+// by voucher alone, gives way to them). Registered after the platform's
+// catalogue, so the tables exist.
 const platform::TSchemaContributorRegistrar kXJLLIndexes("cashflow_client.indexes", [](platform::TSqlDatabase& db) {
     db.ExecScript(
+        "drop index if exists XJLL_ZBVchrItem_Period;"
+        "drop index if exists XJLL_DJDDVchrItem_Period;"
+        "drop index if exists XJLL_TSVchrItem_Period;"
+        "drop index if exists ZW_AcctVchrItem_MstrID;"
         "create index if not exists XJLL_ZBVchrItem_Vchr on XJLL_ZBVchrItem (VchrID, VChrItemID);"
-        "create index if not exists XJLL_ZBVchrItem_Period on XJLL_ZBVchrItem (ZTYear, Period);"
+        "create index if not exists XJLL_ZBVchrItem_PeriodOrder on XJLL_ZBVchrItem (ZTYear, Period, VchrID, KMOrient DESC, VChrItemID);"
         "create index if not exists XJLL_DJDDVchrItem_Vchr on XJLL_DJDDVchrItem (VchrID, VChrItemID);"
-        "create index if not exists XJLL_DJDDVchrItem_Period on XJLL_DJDDVchrItem (ZTYear, Period);"
+        "create index if not exists XJLL_DJDDVchrItem_PeriodOrder on XJLL_DJDDVchrItem (ZTYear, Period, VchrID, KMOrient DESC, VChrItemID);"
         "create index if not exists XJLL_TSVchrItem_Vchr on XJLL_TSVchrItem (VchrID, VChrItemID);"
-        "create index if not exists XJLL_TSVchrItem_Period on XJLL_TSVchrItem (ZTYear, Period);"
-        "create index if not exists ZW_AcctVchrItem_MstrID on ZW_AcctVchrItem (MstrID);");
+        "create index if not exists XJLL_TSVchrItem_PeriodOrder on XJLL_TSVchrItem (ZTYear, Period, VchrID, KMOrient DESC, VChrItemID);"
+        "create index if not exists ZW_AcctVchrItem_MstrOrder on ZW_AcctVchrItem (MstrID, abs(Credit), OrderID);"
+        "create index if not exists ZW_AcctVchr_PeriodOrder on ZW_AcctVchr (ZTYear, Period, PzGroupID, Number);");
 });
 
 }  // namespace
