@@ -713,10 +713,16 @@ void ExecuteFormCommand(TControl& root, std::string_view line, std::ostream& out
             });
             return;
         }
+        const std::string item = rest(2);
+        // A list view with a check box per row ticks like a check list.
+        if (auto* view = dynamic_cast<TListView*>(named)) {
+            view->CheckUsable();
+            RunUserStep([view, &item] { view->UserCheck(item); });
+            return;
+        }
         auto* list = dynamic_cast<TListBox*>(named);
         if (!list) throw EQELException("找不到列表“" + w[1] + "”。");
         list->CheckUsable();
-        const std::string item = rest(2);
         RunUserStep([list, &item] { list->UserCheck(item); });
     } else if (cmd == "close") {
         TForm* form = dynamic_cast<TForm*>(&root);

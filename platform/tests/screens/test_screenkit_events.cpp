@@ -191,6 +191,59 @@ TEST(ScreenKitDisabledItems, APersonCannotPickOrTickADisabledItem) {
     EXPECT_EQ(ran, 0);
 }
 
+// A list view with a check box per row (the applications to summarise) is
+// ticked by what a row shows, as in a check list; a second tick clears it.
+TEST(ScreenKitListView, APersonTicksARowOfACheckBoxListView) {
+    struct Case {
+        std::vector<const char*> commands;
+        std::vector<bool> ticked;  // rows 0 and 1 after the commands
+        const char* error;         // "" when every step goes through
+    };
+    const Case cases[] = {
+        {{"check lvBills 甲申请"}, {true, false}, ""},
+        {{"check lvBills 002"}, {false, true}, ""},
+        {{"check lvBills 甲申请", "check lvBills 乙申请"}, {true, true}, ""},
+        {{"check lvBills 乙申请", "check lvBills 乙申请"}, {false, false}, ""},
+        {{"check lvBills 丙申请"}, {false, false}, "控件“lvBills”中没有“丙申请”。"},
+        {{"check lvPlain 甲申请"}, {false, false}, "控件“lvPlain”没有复选框。"},
+    };
+    for (const Case& c : cases) {
+        TForm form(nullptr, "Form1");
+        form.Show();
+        auto& view = form.Create<TListView>("lvBills");
+        view.Columns = {{"序列号", 60}, {"申请单名称", 160}};
+        view.CheckBoxes = true;
+        view.AddItem("001", {"甲申请"});
+        view.AddItem("002", {"乙申请"});
+        Log log;
+        view.OnItemChecked = [&](TListView& v, int i) {
+            log.push_back(std::to_string(i) + (v.Items[size_t(i)].Checked ? " on" : " off"));
+        };
+        auto& plain = form.Create<TListView>("lvPlain");
+        plain.Columns = {{"序列号", 60}, {"申请单名称", 160}};
+        plain.AddItem("001", {"甲申请"});
+        TScriptedUser user;
+        if (*c.error) user.ExpectError(c.error);
+        std::ostringstream out;
+        for (const char* command : c.commands) ExecuteFormCommand(form, command, out);
+        user.Verify();
+        EXPECT_EQ(view.Items[0].Checked, c.ticked[0]) << c.commands[0];
+        EXPECT_EQ(view.Items[1].Checked, c.ticked[1]) << c.commands[0];
+        EXPECT_EQ(log.size(), *c.error ? 0u : c.commands.size()) << c.commands[0];
+        EXPECT_FALSE(plain.Items[0].Checked);
+    }
+    // A disabled list is not ticked.
+    TForm form(nullptr, "Form1");
+    form.Show();
+    auto& view = form.Create<TListView>("lvBills");
+    view.CheckBoxes = true;
+    view.AddItem("甲申请");
+    view.SetEnabled(false);
+    std::ostringstream out;
+    EXPECT_THROW(ExecuteFormCommand(form, "check lvBills 甲申请", out), EQELException);
+    EXPECT_FALSE(view.Items[0].Checked);
+}
+
 // Tab order: by TabOrder among siblings, containers walked in place, hidden, disabled and label
 // controls skipped, wrapping round; Enter moves only where the screen asks for it.
 TEST(ScreenKitFocus, TabAndEnterMoveTheFocusInTabOrder) {
