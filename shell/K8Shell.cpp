@@ -983,6 +983,8 @@ public:
         std::string Command;
     };
     std::map<std::string, TDialogOpener> DialogOpeners;
+    // The navigation entry each window title was opened by.
+    std::map<std::string, std::string> WindowEntries;
     // Runs a modal window's line that is one of the shell's own commands
     // (quit, sql, requests, help), which work in every window.
     std::function<TShellLine(const std::string&)> ShellLine;
@@ -2247,12 +2249,17 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
                 return d.first == which || (d.first.size() > which.size() &&
                                             d.first.compare(d.first.size() - which.size(), which.size(), which) == 0);
             });
-            if (seen != u->DialogOpeners.end() && !seen->second.Window.empty())
-                throw EQELException("“" + which + "”是窗口“" + seen->second.Window + "”中打开的对话框，不是导航项：先打开“" +
-                                    seen->second.Window + "”，再" +
+            if (seen != u->DialogOpeners.end() && !seen->second.Window.empty()) {
+                const auto entry = u->WindowEntries.find(seen->second.Window);
+                const std::string open = entry == u->WindowEntries.end() || entry->second == seen->second.Window
+                                             ? "“" + seen->second.Window + "”"
+                                             : "“" + entry->second + "”（navigate " + entry->second + "）";
+                throw EQELException("“" + which + "”是窗口“" + seen->second.Window + "”中打开的对话框，不是导航项：先打开" +
+                                    open + "，再" +
                                     (seen->second.Command.empty() ? std::string("用打开它的按钮")
                                                                   : "执行 " + seen->second.Command) +
                                     "。");
+            }
         }
         throw EQELException("导航项 \"" + which + "\" 不存在；" + OpenableHint());
     }
@@ -2306,6 +2313,8 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
     // A window whose frame gave it no title carries the entry's caption.
     if (platform::OpenForms().size() > before && form && platform::Trim(form->Caption()).empty())
         form->SetCaption(entry.Info.Caption);
+    if (shellUser && platform::OpenForms().size() > before && form)
+        shellUser->WindowEntries[platform::Trim(form->Caption())] = entry.Info.Caption;
     if (platform::OpenForms().size() > before && form)
         // The entry's caption, and the window's own title where it says more
         // (a class name is for "windows" and "classes", not for this line).

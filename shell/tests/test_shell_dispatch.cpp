@@ -399,7 +399,7 @@ TEST_F(ShellDispatch, ARefusedOrIdleStepIsTheLastWordAtTheTerminalAndStopsAScrip
 // reached, as the session met it; a title never met gets the plain answer.
 TEST_F(ShellDispatch, ADialogsTitleSaysWhereTheDialogIsReached) {
     EXPECT_EQ(Run("navigate 派发录入\nexec 选取\nclose\nnavigate 选取编码\n", false), 1) << out.str();
-    EXPECT_NE(LastLine().find("“选取编码”是窗口“派发窗口”中打开的对话框，不是导航项：先打开“派发窗口”，再执行 exec 选取。"),
+    EXPECT_NE(LastLine().find("“选取编码”是窗口“派发窗口”中打开的对话框，不是导航项：先打开“派发录入”（navigate 派发录入），再执行 exec 选取。"),
               std::string::npos)
         << out.str();
     for (auto* f : OpenForms()) f->Close(true);
