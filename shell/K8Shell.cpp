@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <streambuf>
@@ -836,6 +837,14 @@ public:
             }
         } restore{*this, outer, outerLine, outerEnd, outerDeclined};
         ++ModalShown;
+        // Where the window came from, for a person who later names it as if
+        // it were a navigation entry.
+        if (const auto forms = platform::OpenForms(); !form.Caption().empty()) {
+            std::string opener;
+            for (platform::TForm* f : forms)
+                if (f != &form && !f->Caption().empty()) opener = f->Caption();
+            DialogOpeners[platform::Trim(form.Caption())] = {opener, CurrentCommand};
+        }
         // One line on opening: the window's contents are what print shows
         // (expect still finds them in what the step showed).
         const std::string opened = "窗口“" + form.Caption() + "”等待输入（print 列出其内容，close 关闭）。\n";
@@ -967,6 +976,16 @@ public:
     int BoxesShown = 0;
     // The modal windows shown (TK8Shell::ModalWindowsShown).
     int ModalShown = 0;
+    // The command being run, and for each modal window's title the window
+    // under it and the command that opened it.
+    std::string CurrentCommand;
+    struct TDialogOpener {
+        std::string Window;
+        std::string Command;
+    };
+    std::map<std::string, TDialogOpener> DialogOpeners;
+    // The navigation entry each window title was opened by.
+    std::map<std::string, std::string> WindowEntries;
     // Runs a modal window's line that is one of the shell's own commands
     // (quit, sql, requests, help), which work in every window.
     std::function<TShellLine(const std::string&)> ShellLine;
@@ -1541,6 +1560,16 @@ void TK8Shell::Execute(std::string_view line) {
     const bool judged = shellUser && it->first != "expect" && it->first != "expectnot" && it->first != "echo";
     if (judged) shellUser->Refusals.clear();
     if (judged) shellUser->Declined.clear();
+    // The command a modal window opened by it is told to have come from.
+    std::optional<std::string> outerCommand;
+    if (shellUser) outerCommand = std::exchange(shellUser->CurrentCommand, trimmed);
+    struct TRestoreCommand {
+        TShellUser* u;
+        std::optional<std::string>& outer;
+        ~TRestoreCommand() {
+            if (u && outer) u->CurrentCommand = std::move(*outer);
+        }
+    } restoreCommand{shellUser, outerCommand};
     try {
         it->second.Run(args);
     } catch (const EQELException& e) {
@@ -2309,7 +2338,27 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
                          line.Module + "/" + line.Caption == which ||
                          line.Module + "/" + line.Group + "/" + line.Caption == which)
             matching.push_back(&line);
-    if (matching.empty()) throw EQELException("导航项 \"" + which + "\" 不存在；" + OpenableHint());
+    if (matching.empty()) {
+        // A window's title the person met in this session: where it is reached.
+        if (auto* u = dynamic_cast<TShellUser*>(user_.get())) {
+            const auto seen = std::find_if(u->DialogOpeners.begin(), u->DialogOpeners.end(), [&](const auto& d) {
+                return d.first == which || (d.first.size() > which.size() &&
+                                            d.first.compare(d.first.size() - which.size(), which.size(), which) == 0);
+            });
+            if (seen != u->DialogOpeners.end() && !seen->second.Window.empty()) {
+                const auto entry = u->WindowEntries.find(seen->second.Window);
+                const std::string open = entry == u->WindowEntries.end() || entry->second == seen->second.Window
+                                             ? "“" + seen->second.Window + "”"
+                                             : "“" + entry->second + "”（navigate " + entry->second + "）";
+                throw EQELException("“" + which + "”是窗口“" + seen->second.Window + "”中打开的对话框，不是导航项：先打开" +
+                                    open + "，再" +
+                                    (seen->second.Command.empty() ? std::string("用打开它的按钮")
+                                                                  : "执行 " + seen->second.Command) +
+                                    "。");
+            }
+        }
+        throw EQELException("导航项 \"" + which + "\" 不存在；" + OpenableHint());
+    }
     chosen = &matching.front()->Entry;
     if (matching.size() > 1) {
         // Several modules' entries carry the caption: the person chooses by
@@ -2360,6 +2409,8 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
     // A window whose frame gave it no title carries the entry's caption.
     if (platform::OpenForms().size() > before && form && platform::Trim(form->Caption()).empty())
         form->SetCaption(entry.Info.Caption);
+    if (shellUser && platform::OpenForms().size() > before && form)
+        shellUser->WindowEntries[platform::Trim(form->Caption())] = entry.Info.Caption;
     if (platform::OpenForms().size() > before && form)
         // The entry's caption, and the window's own title where it says more
         // (a class name is for "windows" and "classes", not for this line).

@@ -193,8 +193,9 @@ void TK8_Frame_Condic_ASSERT_Base::FillCtlsValue() {
     K8SpinEdit_SPeriod.SetValue(d.SPeriod);
     K8SpinEdit_EPeriod.SetValue(d.EPeriod);
     K8SE_TypeLevel.SetValue(d.TypeLevel);
-    K8LabeledEdit_SCardNO.SetText(std::to_string(d.SCardID));
-    K8LabeledEdit_ECardNO.SetText(std::to_string(d.ECardID));
+    // No card number (0) is no limit: the edit stays empty, not "0".
+    K8LabeledEdit_SCardNO.SetText(d.SCardID ? std::to_string(d.SCardID) : std::string());
+    K8LabeledEdit_ECardNO.SetText(d.ECardID ? std::to_string(d.ECardID) : std::string());
     K8LabeledEdit_AssertCode.SetText(d.AssertCode);
     K8LabeledEdit_AssertName.SetText(d.AssertName);
     for (TK8LabeledButtonEdit* b : ButtonEdits()) {

@@ -49,6 +49,8 @@ public:
     void DeleteLine();
     void SaveTemplate();
     void Calculate();
+    // True when the amounts shown are not those the selected template stores.
+    bool AmountsDifferFromStored();
     void CreateVoucher();
     void CancelEdit();
     // A double-click on a line of the grid: the line editor, the line replaced on OK.
@@ -116,6 +118,7 @@ private:
     TGzCreatePzModel state_ = FBrowse;
     int side_ = psDebit;
     bool filling_ = false;
+    bool calcChanged_ = false;  // the change under way is 计算's new amounts
 };
 
 }  // namespace payroll_client

@@ -233,6 +233,38 @@ platform::TK8CacheItem* TK8FrmGzXmList::ItemOfRow(int row) const {
     return item ? *item : nullptr;
 }
 
+TFieldCollection* TK8FrmGzXmList::FieldsOfEdit() {
+    editFields_ = std::make_unique<TFieldCollection>();
+    // The wage items first, as the grid names them now.
+    for (int r = 1; r < GvXm.RowCount(); ++r) {
+        platform::TK8CacheItem* item = ItemOfRow(r);
+        const std::string caption = platform::Trim(GvXm.Cells(1, r));
+        if (!item || caption.empty()) continue;
+        const std::string name = item->FieldByColumnID(pj::gzfsFieldName).AsString();
+        TFieldItem& field = editFields_->Add<TFieldItem>();
+        if (const TFieldItem* stored = unionFields_ ? unionFields_->FieldByName(name) : nullptr;
+            stored && stored->Data.TableLabel == GzLabelSalaryDetail) {
+            field.Data = stored->Data;
+        } else {
+            field.Data.FieldName = name;
+            field.Data.DataType = uint8_t(item->FieldByColumnID(pj::gzfsDataType).AsInteger());
+            field.Data.TableName = "Gz_SalaryDetail";
+            field.Data.TableLabel = GzLabelSalaryDetail;
+            field.Data.ColumnID = item->FieldByColumnID(pj::gzfsColumnID).AsInteger();
+            field.Data.UserVisible = true;
+        }
+        field.Data.Caption = caption;
+    }
+    // Then the rest: the employee's fields, wage items the grid does not list.
+    if (unionFields_)
+        for (int i = 0; i < unionFields_->Count(); ++i) {
+            const TFieldItem& field = unionFields_->GetField(i);
+            const bool listed = field.Data.TableLabel == GzLabelSalaryDetail && editFields_->FieldByName(field.Data.FieldName);
+            if (!listed && !editFields_->FieldByTitle(field.Data.Caption)) editFields_->Add<TFieldItem>().Data = field.Data;
+        }
+    return editFields_.get();
+}
+
 bool TK8FrmGzXmList::RowEditable(int row) const {
     platform::TK8CacheItem* item = ItemOfRow(row);
     return item && !item->FieldByColumnID(pj::gzfsIsSystem).AsBoolean();
@@ -268,7 +300,7 @@ void TK8FrmGzXmList::EditFormulaCell(int col, int row) {
     if (!item) return;
     const bool formula = col == 2;
     TGzFmSetAtom atom;
-    atom.SetFields(unionFields_);
+    atom.SetFields(FieldsOfEdit());
     atom.Formula().SetCaption(item->FieldByColumnID(formula ? pj::gzfsFormula : pj::gzfsCondition).AsString());
     atom.Formula().OnCheckFormula = [this, formula](TFormulaBase& f, const std::string& text, bool& valid) {
         if (formula)
@@ -320,7 +352,7 @@ bool TK8FrmGzXmList::TakeTypedFormula(int col, int row) {
         }
     }
     TGzFmSetAtom atom;
-    atom.SetFields(unionFields_);
+    atom.SetFields(FieldsOfEdit());
     atom.Formula().OnCheckFormula = [this, formula](TFormulaBase& f, const std::string& text, bool& valid) {
         if (formula)
             CheckFilterSql(f, text, valid);

@@ -89,8 +89,12 @@ public:
 private:
     int32_t GzLbID() const;
     bool RowEditable(int row) const;
+    // The fields a formula of this edit may name: the stored ones with the
+    // captions as the grid now shows them, items started in this edit too.
+    TFieldCollection* FieldsOfEdit();
     std::unique_ptr<platform::TQELCollection> items_;
     TFieldCollection* unionFields_ = nullptr;
+    std::unique_ptr<TFieldCollection> editFields_;
     bool modified_ = false;
     bool editing_ = false;
 };

@@ -171,7 +171,16 @@ void CheckFormulaTokens(std::string_view text) {
         // Any other character (a quote of another kind, a word outside brackets, ...).
         size_t len = 1;
         while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) ++len;
-        RaiseFormulaToken(text, i, len);
+        // A Chinese word outside brackets: the whole of it, and how a field is written.
+        const auto ideograph = [&](size_t at) {
+            const unsigned char lead = static_cast<unsigned char>(text[at]);
+            return lead >= 0xE4 && lead <= 0xE9 && at + 3 <= text.size();
+        };
+        if (!ideograph(i)) RaiseFormulaToken(text, i, len);
+        while (i + len < text.size() && ideograph(i + len)) len += 3;
+        throw EQELException(fmt::format("公式中的“{0}”无法识别：字段要写在方括号中，如[{0}]；公式只能由[字段]、数字、"
+                                        "'文字'、运算符和系统变量组成。",
+                                        text.substr(i, len)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "K8_Util_GzCreatePz.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "K8_Util_GzCommFunc.h"
@@ -320,7 +321,22 @@ std::unique_ptr<TK8CacheItem> TGzPzTemplates::CreateVoucher(int32_t tempID, cons
     const std::string number = head->FieldByColumnID(pj::gzpmPzGroupWord).AsString() + "-" +
                                std::to_string(voucher->FieldByColumnID(platform::avNumber).AsInteger());
     context_.LogMsg("生成凭证", number);
-    platform::K8MsgHint("已生成凭证 " + number + "。");
+    // The ledger's voucher editor is not part of this system: the voucher it
+    // took is shown here, a line for each entry.
+    std::string shown = "已生成凭证 " + number + "。";
+    for (int i = 0; i < voucher->Count(); ++i) {
+        auto& item = voucher->ItemAs<TK8CacheItem>(i);
+        const platform::Currency debit = item.FieldByColumnID(platform::aviDebit).AsCurrency();
+        const int32_t account = item.FieldByColumnID(platform::aviKMID).AsInteger();
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const TGzPzLine& l) { return l.AccountID == account; });
+        shown += std::string("\n") + (debit != platform::Currency() ? "借 " : "贷 ") +
+                 (line != lines.end() ? line->AccountCode + " " + line->AccountName : std::to_string(account)) + " " +
+                 platform::FormatCurr("0.00", debit != platform::Currency()
+                                                  ? debit
+                                                  : item.FieldByColumnID(platform::aviCredit).AsCurrency()) +
+                 " 摘要“" + item.FieldByColumnID(platform::aviDigest).AsString() + "”";
+    }
+    platform::K8MsgHint(shown);
     return voucher;
 }
 

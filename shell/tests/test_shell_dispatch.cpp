@@ -395,6 +395,19 @@ TEST_F(ShellDispatch, ARefusedOrIdleStepIsTheLastWordAtTheTerminalAndStopsAScrip
     }
 }
 
+// A dialog's title named as a navigation entry: where the dialog is
+// reached, as the session met it; a title never met gets the plain answer.
+TEST_F(ShellDispatch, ADialogsTitleSaysWhereTheDialogIsReached) {
+    EXPECT_EQ(Run("navigate 派发录入\nexec 选取\nclose\nnavigate 选取编码\n", false), 1) << out.str();
+    EXPECT_NE(LastLine().find("“选取编码”是窗口“派发窗口”中打开的对话框，不是导航项：先打开“派发录入”（navigate 派发录入），再执行 exec 选取。"),
+              std::string::npos)
+        << out.str();
+    for (auto* f : OpenForms()) f->Close(true);
+    ProcessMessages();
+    EXPECT_EQ(Run("navigate 选取编码\n", false), 1) << out.str();
+    EXPECT_NE(LastLine().find("导航项 \"选取编码\" 不存在"), std::string::npos) << out.str();
+}
+
 // What works still says so: a value that took, an action that did its work
 // and said so in an information box, a script that looks at a refusal.
 TEST_F(ShellDispatch, WhatWorkedStaysASuccess) {

@@ -148,9 +148,13 @@ TEST_F(QalysScreenTest, ConditionControlsBindTheirFields) {
     cond.SetUIContext(&f.session.Context());
     cond.Data.TypeCode = "01";
     cond.Data.TypeName = "房屋及构筑物";
+    cond.Data.ECardID = 7;
     f.session.User().ExpectModalFrame(0x12630017, [](TQELClientBaseFrame& fr) {
         auto& c = dynamic_cast<TK8_Frame_Condic_ASSERT_Base&>(fr);
         EXPECT_EQ(c.K8LabeledButtonEdit_ASSETType.Text(), "01 房屋及构筑物");
+        // No first card is no limit, shown empty; the last card as set.
+        EXPECT_EQ(c.K8LabeledEdit_SCardNO.Text(), "");
+        EXPECT_EQ(c.K8LabeledEdit_ECardNO.Text(), "7");
         // "（无）" first, then the entries of type 38.
         ASSERT_GE(c.K8LabeledComboBox_DPRCTMtd.Count(), 2);
         EXPECT_EQ(c.K8LabeledComboBox_DPRCTMtd.Items(0).Text, "（无）");

@@ -89,6 +89,29 @@ TEST(GzFormula, OnlyAnExpressionReachesTheAnalyser) {
     }
 }
 
+// A refused word is named whole; a Chinese word is shown as a field is written.
+TEST(GzFormula, ARefusedWordIsNamedWhole) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"基本工资*2",
+         "公式中的“基本工资”无法识别：字段要写在方括号中，如[基本工资]；公式只能由[字段]、数字、'文字'、运算符和系统变量组成。"},
+        {"[奖金]+岗位津贴",
+         "公式中的“岗位津贴”无法识别：字段要写在方括号中，如[岗位津贴]；公式只能由[字段]、数字、'文字'、运算符和系统变量组成。"},
+        {"[奖金]＋1", "公式中的“＋”无法识别，公式只能由[字段]、数字、'文字'、运算符和系统变量组成。"},
+        {"select 1", "公式中的“select”无法识别，公式只能由[字段]、数字、'文字'、运算符和系统变量组成。"},
+    };
+    for (const auto& c : cases) {
+        try {
+            CheckFormulaTokens(c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const EQELException& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.text;
+        }
+    }
+}
+
 TEST(GzFormula, CheckAsksTheCheckerOnlyForACleanText) {
     platform::testing::TTestSession session;
     TFieldCollection fields;

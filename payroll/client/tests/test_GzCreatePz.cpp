@@ -214,7 +214,8 @@ TEST(GzCreatePz, VoucherHandedToTheLedgerWithItsCombinationAndLogged) {
     EXPECT_EQ(db.QueryValue("select count(*) from ZW_AcctVchr").AsInteger(), 0);
     f.session.User().Verify();
 
-    f.session.User().ExpectWarning("期间不相同").ExpectHint("已生成凭证 记-1。");
+    f.session.User().ExpectWarning("期间不相同").ExpectHint(
+        "已生成凭证 记-1。\n借 5001 工资 100.00 摘要“工资”\n贷 2211 应付工资 100.00 摘要“应付”");
     auto voucher = t.CreateVoucher(1, lines, 3);
     f.session.User().Verify();
     ASSERT_NE(voucher, nullptr);
@@ -228,7 +229,8 @@ TEST(GzCreatePz, VoucherHandedToTheLedgerWithItsCombinationAndLogged) {
 
     // Ledger and payroll in the same year and period: no warning.
     platform::SaveAccountSet(db, {2026, 3, 1, "本单位"});
-    f.session.User().ExpectHint("已生成凭证 记-2。");
+    f.session.User().ExpectHint(
+        "已生成凭证 记-2。\n借 5001 工资 100.00 摘要“工资”\n贷 2211 应付工资 100.00 摘要“应付”");
     EXPECT_NE(t.CreateVoucher(1, lines, 3), nullptr);
     f.session.User().Verify();
 

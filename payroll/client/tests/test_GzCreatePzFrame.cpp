@@ -335,8 +335,8 @@ TEST(GzCreatePzFrame, DeletingATemplateAsksFirst) {
     platform::ActiveForm()->Close(true);
 }
 
-// 计算 takes the template into a change: 生成凭证 waits and says for what,
-// and 取消 or 保存 gives it back on the same screen.
+// 计算 with new amounts takes the template into a change: 生成凭证 waits and
+// says for what, and 取消 or 保存 gives it back on the same screen.
 TEST(GzCreatePzFrame, AfterCalcTheVoucherWaitsForSaveOrCancelAndSaysSo) {
     TPzScreenFixture f;
     TGzCreatePzFrame& s = f.Open();
@@ -345,7 +345,7 @@ TEST(GzCreatePzFrame, AfterCalcTheVoucherWaitsForSaveOrCancelAndSaysSo) {
         s.Execute("计算");
         s.Act_CreatePz.Update();
         EXPECT_FALSE(s.Act_CreatePz.Enabled());
-        EXPECT_EQ(s.Act_CreatePz.Hint(), "模板正在编辑：先“保存”或“取消”，再生成凭证");
+        EXPECT_EQ(s.Act_CreatePz.Hint(), "计算改变了分录金额，模板正在编辑：先“保存”或“取消”，再生成凭证");
         s.Execute(back);
         EXPECT_EQ(s.State(), FBrowse);
         s.Act_CreatePz.Update();
@@ -358,6 +358,31 @@ TEST(GzCreatePzFrame, AfterCalcTheVoucherWaitsForSaveOrCancelAndSaysSo) {
     s.Act_CreatePz.Update();
     EXPECT_FALSE(s.Act_CreatePz.Enabled());
     EXPECT_EQ(s.Act_CreatePz.Hint(), "先在“所有凭证”下选择一个凭证模板");
+    platform::ActiveForm()->Close(true);
+}
+
+// 计算 giving the stored amounts leaves a saved template as it is: the voucher
+// is made at once. During a change it stays a change, said as one.
+TEST(GzCreatePzFrame, CalcWithTheStoredAmountsKeepsTheTemplateSaved) {
+    TPzScreenFixture f;
+    f.session.Database()->Execute("update Gz_CreatePzItem set Amount = 301.5 where TempID = 1");  // period 3's
+    TGzCreatePzFrame& s = f.Open();
+    s.Execute("计算");
+    EXPECT_EQ(s.State(), FBrowse);
+    s.Act_CreatePz.Update();
+    EXPECT_TRUE(s.Act_CreatePz.Enabled());
+    EXPECT_EQ(s.Act_CreatePz.Hint(), "");
+    // Another period's amounts are a change to the template.
+    s.Select("CmbPeriod", "2");
+    s.Execute("计算");
+    EXPECT_EQ(s.State(), FModify);
+    s.Execute("取消");
+    // 修改 first: 计算 keeps the change, with the plain hint.
+    s.Execute("修改");
+    s.Execute("计算");
+    EXPECT_EQ(s.State(), FModify);
+    s.Act_CreatePz.Update();
+    EXPECT_EQ(s.Act_CreatePz.Hint(), "模板正在编辑：先“保存”或“取消”，再生成凭证");
     platform::ActiveForm()->Close(true);
 }
 
@@ -376,7 +401,9 @@ TEST(GzCreatePzFrame, TheVoucherOfTheShownAmountsGoesToTheLedger) {
 
     f.zero = false;
     s.Select("CmbPeriod", "1");
-    f.session.User().ExpectWarning("期间不相同").ExpectHint("已生成凭证 记-1。");  // the ledger is at period 3
+    // The ledger is at period 3; the voucher it took is shown entry by entry.
+    f.session.User().ExpectWarning("期间不相同").ExpectHint(
+        "已生成凭证 记-1。\n借 5001 工资 100.50 摘要“工资”\n贷 2211 应付工资 100.50 摘要“应付”");
     s.Execute("生成凭证");
     f.session.User().Verify();
     EXPECT_EQ(db.QueryValue("select count(*) from ZW_AcctVchrItem where Debit = 100.5 and HsCombID = 9").AsInteger(), 1);

@@ -152,6 +152,46 @@ TEST(GzXmList, AFormulaTypedIntoItsCellIsCheckedAndSaved) {
     f.session.User().Verify();
 }
 
+// An item started or renamed in the same edit is named by its formulas at
+// once; the caption it had before is gone from them.
+TEST(GzXmList, AFormulaNamesAnItemStartedOrRenamedInTheSameEdit) {
+    TGzXmFixture f;
+    // The category's free slot F4 is listed with its items, shown empty.
+    f.session.Database()->Execute(
+        "insert into Gz_FieldSet (RwID, GzLbID, FieldName, FieldCaption, DataType, ColumnID, IsStart, IsVisible, "
+        "IsLocked, OrderNo) values (7, 1, 'F4', '保留字段', 8, 44, 0, 0, 0, 6)");
+    f.service.Answer<pj::TGzXmSetJob>(pj::jm_GzXmSet_List, [&f](pj::TGzXmSetJob& job) {
+        job.AddRecordSet(f.session.Database()->Query(
+            "select * from Gz_FieldSet where GzLbID = ? and (IsStart = 1 or ? = 0) order by OrderNo",
+            {job.Data.GzLbID, int32_t(job.Data.Flag1)}));
+    });
+    f.service.Answer<pj::TGzFmCheckJob>(pj::jm_GzFmCheck_Check, [](pj::TGzFmCheckJob& job) { job.Data.Result = true; });
+    const struct {
+        const char* formula;
+        const char* sql;  // empty: refused with the hint
+        const char* hint;
+    } cases[] = {
+        {"[岗位津贴]*2", "P.F4*2", ""},
+        {"[绩效]+[基本工资]", "P.F2+P.F1", ""},
+        {"[奖金]*2", "", "公式检查出错,详细信息:[字段[奖金]不存在]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        TK8FrmGzXmList screen;
+        screen.InitFrame();
+        ASSERT_EQ(screen.GvXm.Cells(1, 6), "");
+        screen.GvXm.SetCells(1, 6, "岗位津贴");  // started in this edit
+        screen.GvXm.SetCells(1, 2, "绩效");      // 奖金 renamed
+        screen.GvXm.SetCells(2, 1, c.formula);
+        if (*c.hint) f.session.User().ExpectHint(c.hint);
+        EXPECT_EQ(screen.SaveGzXmInfo(), *c.sql != 0);
+        f.session.User().Verify();
+        if (!*c.sql) continue;
+        const auto& item = f.service.LastSent<pj::TGzXmSetJob>(pj::jm_GzXmSet_Save).ItemAs<platform::TK8CacheItem>(0);
+        EXPECT_EQ(item.GetValue(item.IndexOfColumnID(pj::gzfsFormulaSql)).AsString(), c.sql);
+    }
+}
+
 TEST(GzXmList, FormulaFileRoundTripsAndAShortFileStops) {
     TGzXmFixture f;
     TK8FrmGzXmList screen;

@@ -110,6 +110,18 @@ TEST(EmployeeBillModel, AddUnderADepartmentFillsItAndAddWithoutOneLeavesTheColum
     EXPECT_EQ(f.model->GzPeriod(), 3);
 }
 
+// A new employee's text columns show empty until typed: the identity
+// number (the column the bill format's tag takes in other bills) too.
+TEST(EmployeeBillModel, ANewEmployeesTextColumnsShowEmpty) {
+    TModelFixture f;
+    for (int32_t dept : {0, 3}) {
+        f.screen.Send(payroll_client::oAdd, 0, dept);
+        for (int16_t id : {pj::gzemEmployeeCode, pj::gzemEmployeeName, pj::gzemIDCardNum, pj::gzemBankAccount,
+                           pj::gzemMobile})
+            EXPECT_EQ(f.Column(id).DisplayText(), "") << dept << " " << id;
+    }
+}
+
 // A save moves the employee's salary rows of the current period only, and
 // the list hears of the saved row with the operation.
 TEST(EmployeeBillModel, SaveMovesTheSalaryRowsOfThePeriodAndReportsTheRow) {

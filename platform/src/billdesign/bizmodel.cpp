@@ -73,6 +73,16 @@ void TNullBillLog::LogMsg(int kind, const std::string& text, bool& flag) {
 // ---- formats ----------------------------------------------------------------------------
 
 namespace {
+
+// The column that tags a bill with its format: the integer column 13. A
+// table whose column 13 is something else (a text such as an identity
+// number) has no tag: nothing is written there or looked up by it.
+const TQELDBColumnLabel* BillTagColumn(const TQELDBTableLabel& table) {
+    const TQELDBColumnLabel* tag = table.FindColumnLabel(bcBillTag);
+    if (!tag) return nullptr;
+    const auto type = tag->DataType();
+    return type == dtInteger || type == dtSmallInt || type == dtLargeInt ? tag : nullptr;
+}
 // The fields a bill format makes required (jc_billformatfield): a field
 // named there is required (Required 1) or not (0) in the head and in the
 // detail rows, whichever of the bill's tables has it; what the column's own
@@ -766,7 +776,8 @@ bool TBizModel::Add() {
         ClearModelLines(this);
         data_.Clear();
         TK8CacheItem* head = data_.GetMasterCacheItem();
-        if (auto f = head->FindFieldByColumnID(bcBillTag); f.Item()) f.SetAsInteger(format_.RwID);
+        if (BillTagColumn(head->TableLabel()))
+            if (auto f = head->FindFieldByColumnID(bcBillTag); f.Item()) f.SetAsInteger(format_.RwID);
         if (auto f = head->FindFieldByColumnID(bcRwID); f.Item()) f.SetAsInteger(0);
         RefreshCtrlColumnSets();
         data_.CleanOriginalData();
@@ -904,7 +915,7 @@ bool BlankBillLine(const TK8CacheItem& row, const TQELDBTableLabel* head) {
     for (int c = 0; c < label.ColumnCount(); ++c) {
         const TQELDBColumnLabel& col = label.Columns(c);
         if (col.ColumnID() == bcRwID || col.ColumnID() == bcRwVrsn || IsRowVersionColumn(col, label) ||
-            col.ColumnID() == bcBillTag || &col == link ||
+            &col == BillTagColumn(label) || &col == link ||
             row.IsNull(c))
             continue;
         const Variant v = row.GetValue(c);
@@ -1109,8 +1120,8 @@ std::vector<int32_t> TBizModel::BrowseBillIDs() {
     const TQELDBTableLabel& master = *data_.MasterLabel();
     std::string cond;
     TSqlParams params;
-    if (master.FindColumnLabel(bcBillTag)) {
-        cond = std::string("A.") + master.FindColumnLabel(bcBillTag)->Name() + " = ?";
+    if (const TQELDBColumnLabel* tag = BillTagColumn(master)) {
+        cond = std::string("A.") + tag->Name() + " = ?";
         params.push_back(Variant(format_.RwID));
     }
     const std::string filter = BrowseCondition("A");
@@ -1427,7 +1438,7 @@ void TBizModel::TakeBillValues(const TK8CacheItem& source) {
     const int32_t id = LoadedRowID();
     for (int c = 0; c < head->ColumnCount(); ++c) {
         const int16_t col = head->TableLabel().Columns(c).ColumnID();
-        if (col == bcRwID || col == bcRwVrsn || col == bcBillTag ||
+        if (col == bcRwID || col == bcRwVrsn || &head->TableLabel().Columns(c) == BillTagColumn(head->TableLabel()) ||
             IsRowVersionColumn(head->TableLabel().Columns(c), head->TableLabel()))
             continue;
         head->SetValue(c, source.GetValue(c));
@@ -1599,7 +1610,7 @@ bool TBizModel::Liquidate() {
     const TQELDBTableLabel& sourceDetail = TableLabelByID(source->DetialTableID);
     const TQELDBColumnLabel* link = HeadLinkOf(sourceDetail, &sourceHead);
     const TQELDBColumnLabel* headID = sourceHead.FindColumnLabel(bcRwID);
-    const TQELDBColumnLabel* tag = sourceHead.FindColumnLabel(bcBillTag);
+    const TQELDBColumnLabel* tag = BillTagColumn(sourceHead);
     if (!link || !headID) throw EQELException(fmt::format("表 {} 不是单据明细表。", sourceDetail.TableName()));
     IQELRequest request(BillStoreServiceID);
     auto& job = request.Add<TBillInputDataAccessJob>(bsmLoadDetails);
@@ -1733,7 +1744,7 @@ bool TAbstractBillBusinessModel::RedLiquidate() {
         // Copy the source bill (new row IDs are given on save).
         for (int c = 0; c < head->ColumnCount(); ++c) {
             const int16_t id = head->TableLabel().Columns(c).ColumnID();
-            if (id == bcRwID || id == bcRwVrsn || id == bcBillTag ||
+            if (id == bcRwID || id == bcRwVrsn || &head->TableLabel().Columns(c) == BillTagColumn(head->TableLabel()) ||
                 IsRowVersionColumn(head->TableLabel().Columns(c), head->TableLabel()))
                 continue;
             head->SetValue(c, source->GetValue(c));
