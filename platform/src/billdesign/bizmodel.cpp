@@ -17,6 +17,7 @@
 #include "platform/billdesign/billactions.h"
 #include "platform/billdesign/billattach.h"
 #include "platform/billdesign/billcode.h"
+#include "platform/billdesign/billnumber.h"
 #include "platform/billdesign/billformula.h"
 #include "platform/billdesign/billstore.h"
 #include "platform/billdesign/billview.h"
@@ -1676,17 +1677,7 @@ bool TAbstractBillBusinessModel::CheckBillAuthority(int64_t right) const {
 }
 
 std::string TAbstractBillBusinessModel::BuildBillCode() {
-    auto& ctx = GetK8Context();
-    IQELRequest request(BillStoreServiceID);
-    auto& job = request.Add<TBillCodeRuleReadJob>(bcmReadRule);
-    job.Data.OrgID = ctx.GetOrgRwID();
-    auto& builder = job.Add<TBillCodeBuilder>();
-    const DateParts date = DecodeDate(ctx.GetCurrLoginDate());
-    builder.Data.BillType = GetFormatID() ? GetFormatID() : ModelId();
-    builder.Data.Year = date.Year;
-    builder.Data.Prefix = GetCode() + fmt::format("{:04}{:02}", date.Year, date.Month);
-    request.Execute();
-    const std::string code = builder.BuildCode();
+    const std::string code = NextBillRuleCode(*this);
     if (auto* cs = GetMasterCtrlColumnSets().FindColumnSet(int16_t(bcCode))) cs->SetValue(Variant(code));
     return code;
 }
