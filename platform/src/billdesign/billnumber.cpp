@@ -45,6 +45,17 @@ constexpr int kMaxNumberTries = 1000;
 
 }  // namespace
 
+const TQELDBColumnLabel* BillNumberColumn(const TQELDBTableLabel& head) {
+    if (const TQELDBColumnLabel* c = head.FindColumnLabelByName("BillCode")) return c;
+    const TQELDBColumnLabel* c = head.FindColumnLabel(bcCode);
+    return c && (c->DataType() == dtString || c->DataType() == dtFixedString) ? c : nullptr;
+}
+
+std::string BillNamed(const std::string& number, int64_t id) {
+    if (!Trim(number).empty()) return "“" + Trim(number) + "”";
+    return fmt::format("（ID {}）", id);
+}
+
 std::string NextBillRuleCode(TAbstractBillBusinessModel& model) {
     auto& ctx = model.GetK8Context();
     IQELRequest request(BillStoreServiceID);

@@ -10,6 +10,7 @@
 //     return platform::CheckBillNumberFree(*this, scope);   // after the bill was written
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,18 @@ namespace platform {
 
 class TAbstractBillBusinessModel;
 class TK8CacheItem;
+class TQELDBColumnLabel;
+class TQELDBTableLabel;
 class TSqlDatabase;
+
+// The column of a bill head's table that holds the bill's number: the
+// column BillCode, else the standard code column (6) when it holds text;
+// nullptr for a table whose bills have no number.
+const TQELDBColumnLabel* BillNumberColumn(const TQELDBTableLabel& head);
+
+// A bill as messages name it: its number in quotes, or its row ID while it
+// has none ("单据“YS-1”", "单据（ID 7）" after the word 单据).
+std::string BillNamed(const std::string& number, int64_t id);
 
 struct TBillNumberScope {
     std::string CodeColumn;               // the head's number column
