@@ -1,5 +1,6 @@
 #include "K8_Util_PayableBusinessModel.h"
 
+#include "platform/billdesign/billnumber.h"
 #include "platform/billdesign/headcurrency.h"
 #include "platform/local/billcheck.h"
 
@@ -152,28 +153,21 @@ void TPayableBusinessModel::DoStateChanged() {
     else if (viewOnly_ && GetState() == platform::bmsBrowsing) SetState(platform::bmsReadOnly);
 }
 
+// A payables bill's number is used once a year by the bills of its type.
+const platform::TBillNumberScope& TPayableBusinessModel::NumberScope() {
+    static const platform::TBillNumberScope scope{"BillCode", "ZtYear", {"BillType"}};
+    return scope;
+}
+
+bool TPayableBusinessModel::CanSave() {
+    if (!TAllFunctionBillBusinessModel::CanSave()) return false;
+    // Saved without a number, the bill takes the next one of its format.
+    platform::GiveBillNumber(*this, NumberScope());
+    return true;
+}
+
 bool TPayableBusinessModel::CheckSavedBill() {
-    if (!TAllFunctionBillBusinessModel::CheckSavedBill()) return false;
-    const platform::TQELDBTableLabel* label = BillDataObj().MasterLabel();
-    platform::TK8CacheItem* head = GetMasterCacheItem();
-    if (!label || !head) return true;
-    const platform::TQELDBColumnLabel* year = label->FindColumnLabel(4);
-    const platform::TQELDBColumnLabel* code = label->FindColumnLabel(6);
-    const platform::TQELDBColumnLabel* type = label->FindColumnLabel(14);
-    if (!year || !code || !type) return true;
-    const std::string number = platform::Trim(head->FieldByColumnID(6).AsString());
-    if (number.empty()) return true;
-    const platform::Variant used = PybContext().Database().QueryValue(
-        std::string("select count(*) from ") + label->TableName() + " where " + code->Name() + " = ? and " + year->Name() +
-            " = ? and " + type->Name() + " = ? and " + label->Columns(0).Name() + " <> ?",
-        {platform::Variant(number), head->FieldByColumnID(4).AsVariant(), head->FieldByColumnID(14).AsVariant(),
-         platform::Variant(BillRowID())});
-    if (used.IsNull() || used.AsInt64() == 0) return true;
-    const std::string bill = platform::Trim(Format().BillName);
-    platform::K8MsgHint(platform::Format("单据编号“%s”在 %d 年度的%s中已经使用，不能重复，请换一个编号。",
-                                         {number, head->FieldByColumnID(4).AsInteger(),
-                                          bill.empty() ? std::string("单据") : bill}));
-    return false;
+    return TAllFunctionBillBusinessModel::CheckSavedBill() && platform::CheckBillNumberFree(*this, NumberScope());
 }
 
 void TPayableBusinessModel::BindPybAction(int actionID, std::function<void(platform::TQELUIActionInfo&, int)> handler) {

@@ -9,6 +9,7 @@
 
 #include "platform/billdesign/billactions.h"
 #include "platform/core/datetime.h"
+#include "platform/billdesign/billnumber.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/jobs/payables_tables.h"
 
@@ -99,9 +100,12 @@ protected:
     bool CanRedByColumns(int16_t voucherColumn, int16_t flagColumn);
     // Binds an action whose handler is disabled while the model is read-only.
     void BindPybAction(int actionID, std::function<void(platform::TQELUIActionInfo&, int)> handler);
+    // A bill saved without a number takes the next one of its format.
+    bool CanSave() override;
     // A bill number is used once in a year by the bills of one type: the
     // saved bill is refused (and the save rolled back) naming the number.
     bool CheckSavedBill() override;
+    static const platform::TBillNumberScope& NumberScope();
     // A window that opened its bill read-only (shown from a console or a
     // ledger) stays read-only: 刷新 and paging show bills, they never
     // make one editable.

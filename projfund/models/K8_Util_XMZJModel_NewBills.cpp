@@ -299,6 +299,9 @@ bool TK8XMZJPayApplyModel::BeforeSave() {
     return CheckThen([this] { return TXMZJBusinessModel::BeforeSave() && CheckContractItem() && CheckApplyMoneyOver(); },
                      [this] {
                          const THead h(*this);
+                         // The amounts that follow the applied amount, as
+                         // the person last edited it.
+                         RecalcDerived();
                          h.Set("UnPayMoney", PayNet(h.F("ApplyMoney"), h.F("PayMoney")));
                          h.Set("OffsetUnPay", PayNet(h.F("OffsetMoney"), h.F("OffsetPay")));
                          h.Set("OffRepUnPay", PayNet(h.F("OffRepMoney"), h.F("OffRepPay")));
@@ -317,6 +320,16 @@ bool TK8XMZJPayApplyModel::CanUnVlidtd() {
 
 void TK8XMZJPayApplyModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
     TXMZJBusinessModel::CCSValueChangeEvent(table, cs);
+    // An edited amount carries into the contract paid after this
+    // application and into the cash actually asked for.
+    if (&cs.Owner() == &GetMasterCtrlColumnSets() && !Reinited()) {
+        const std::string& name = cs.ColumnLabel().Name();
+        if (name == "ApplyMoney" || name == "OffsetMoney" || name == "OffRepMoney") {
+            RecalcDerived();
+            THead(*this).Refresh();
+            return;
+        }
+    }
     if (cs.Field().AsString().empty()) return;
     if (IsMasterColumn(*this, cs, xc_MstrCode)) {
         XMZJSelectContractRoll(false, "");

@@ -1,5 +1,6 @@
 #include "K8_Util_ReceivablesBusinessModel.h"
 
+#include "platform/billdesign/billnumber.h"
 #include "platform/billdesign/headcurrency.h"
 #include "platform/local/billcheck.h"
 
@@ -83,6 +84,21 @@ bool TReceivablesBusinessModel::RefusedAfterStartOfUse(const std::string& messag
     if (!RcvContext().IsSvcStarted()) return false;
     platform::K8MsgHint(message);
     return true;
+}
+
+namespace {
+// A receivables bill's number is used once a year within its table.
+const platform::TBillNumberScope kRcvNumberScope{"BillCode", "ZTYear", {}};
+}  // namespace
+
+bool TReceivablesBusinessModel::CanSave() {
+    if (!TAllFunctionBillBusinessModel::CanSave()) return false;
+    platform::GiveBillNumber(*this, kRcvNumberScope);
+    return true;
+}
+
+bool TReceivablesBusinessModel::CheckSavedBill() {
+    return TAllFunctionBillBusinessModel::CheckSavedBill() && platform::CheckBillNumberFree(*this, kRcvNumberScope);
 }
 
 void TReceivablesBusinessModel::AfterAdd() {

@@ -79,6 +79,12 @@ public:
     // Whether the accounts up to the high index that exist share one currency.
     static bool IsKmHBSame(platform::TK8UIContext& context, const std::vector<int32_t>& accountIDs, int high);
 
+    // A bill saved without a number takes the next one of its format; a
+    // number is used once a year by the bills of one table (refused naming
+    // the number, the save rolled back).
+    bool CanSave() override;
+    bool CheckSavedBill() override;
+
     // The receivables module's context (years, start of use).
     platform::TK8UIContext& RcvContext() const;
     // The bill's row ID (head column 1).

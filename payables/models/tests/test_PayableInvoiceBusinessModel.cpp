@@ -247,6 +247,35 @@ TEST(PybPayableSave, ABillNumberIsUsedOnceAYear) {
     EXPECT_EQ(f.Count("select count(*) from YF_Yfk1 where ZtYear = 2025"), 2);
 }
 
+// A bill saved without a number takes the next one of its format's rule
+// (the format's number, the login's year and month, a sequence), passing
+// over a number a person already typed into another bill; a typed number
+// stays as typed, and a numbered bill saved again keeps its number.
+TEST(PybPayableSave, ABillSavedWithoutANumberIsNumbered) {
+    TPybModelFixture f;
+    auto first = NewBill(f, 100);
+    ASSERT_TRUE(first->SaveBill());
+    const std::string prefix = first->GetCode() + "202506";
+    EXPECT_EQ(first->Head().FieldByColumnID(ycBillCode).AsString(), prefix + "0001");
+    EXPECT_EQ(f.Count("select count(*) from YF_Yfk1 where BillCode = '" + prefix + "0001'"), 1);
+
+    auto typed = NewBill(f, 200);
+    typed->GetMasterCtrlColumnSets().FieldByColumnID(ycBillCode).SetAsString(prefix + "0002");
+    ASSERT_TRUE(typed->SaveBill());
+    EXPECT_EQ(typed->Head().FieldByColumnID(ycBillCode).AsString(), prefix + "0002");
+
+    auto third = NewBill(f, 300);
+    ASSERT_TRUE(third->SaveBill());
+    EXPECT_EQ(third->Head().FieldByColumnID(ycBillCode).AsString(), prefix + "0003");
+
+    ASSERT_TRUE(first->ModBill());
+    first->GetMasterCtrlColumnSets().FieldByColumnID(ycMoney).SetAsFloat(150);
+    ASSERT_TRUE(first->SaveBill());
+    EXPECT_EQ(first->Head().FieldByColumnID(ycBillCode).AsString(), prefix + "0001");
+    EXPECT_EQ(f.Count("select count(distinct BillCode) from YF_Yfk1"), 3);
+    EXPECT_EQ(f.Count("select count(*) from YF_Yfk1 where coalesce(BillCode, '') = ''"), 0);
+}
+
 TEST(PybPayableActions, TheOriginIsOfferedForAStoredBillOnly) {
     TPybModelFixture f;
     platform::TFakeService purchase(PurchaseServiceID);

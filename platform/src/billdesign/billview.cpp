@@ -536,7 +536,9 @@ TBillView& OpenBillReference(TBillReferenceFilterAtom& atom, TQELFilterParticipa
         m->UpdateView(true);
         if (!atom.Data.BillIDs.empty()) m->Load(atom.Data.BillIDs.front());
         else if (!(formatID && atom.Parent) && m->GetState() != bmsNew) m->Add();
-        if (atom.Data.RefKind == 6) m->SetState(bmsReadOnly);
+        // A bill shown from a list (kind 6) is browsed as any stored bill:
+        // whether the person may change it is the model's question when 修改
+        // is pressed (its rights and the bill's state), not the list's.
         view.RefreshGrid();
         atom.View = &view;
         atom.Model = m;

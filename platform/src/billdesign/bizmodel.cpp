@@ -18,6 +18,7 @@
 #include "platform/billdesign/billactions.h"
 #include "platform/billdesign/billattach.h"
 #include "platform/billdesign/billcode.h"
+#include "platform/billdesign/billnumber.h"
 #include "platform/billdesign/billformula.h"
 #include "platform/billdesign/billstore.h"
 #include "platform/billdesign/billview.h"
@@ -1162,18 +1163,43 @@ const TBizModel::TActionHandler* TBizModel::FindHandler(int actionID) const {
     return nullptr;
 }
 
+namespace {
+// The number of the bill the model shows (empty while it has none).
+std::string ShownBillNumber(TBizModel& model) {
+    const TQELDBColumnLabel* col = BillNumberColumn(*model.BillDataObj().MasterLabel());
+    TK8CacheItem* head = model.BillDataObj().GetMasterCacheItem();
+    return col && head && !head->IsNull(col->Index()) ? Trim(head->GetValue(col->Index()).AsString()) : std::string();
+}
+
+// A bill being edited with changes is left only after the person chose to
+// save them (and they were saved) or to drop them.
+bool LeaveChangedBill(TBizModel& model) {
+    if (!model.IsEditing() || !model.DataIsChanged()) return true;
+    switch (model.MsgLog().QueryMsg("单据数据已经改变，是否保存？")) {
+        case bqYes: return model.Save();
+        case bqNo: return true;
+        default: return false;
+    }
+}
+}  // namespace
+
 bool TBizModel::StandardAction(int actionID, TQELUIActionInfo& info, int mode) {
     const bool stored = LoadedRowID() > 0;
     const bool editing = IsEditing();
+    // A new bill is left for a stored one as a bill is closed: its changes
+    // are offered for saving first. A stored bill being edited is saved or
+    // undone before the person moves on.
+    const bool leavable = !editing || state_ == bmsNew;
     auto navigate = [this](int which) {
         const std::vector<int32_t> ids = BrowseBillIDs();
-        if (ids.empty()) return;
+        if (ids.empty()) return K8MsgHint("没有可以浏览的单据。");
         const auto at = std::find(ids.begin(), ids.end(), LoadedRowID());
         size_t i = 0;
-        if (which == baLast) i = ids.size() - 1;
-        else if (which == baPrior) i = at == ids.end() || at == ids.begin() ? 0 : size_t(at - ids.begin()) - 1;
-        else if (which == baNext) i = at == ids.end() ? 0 : std::min(size_t(at - ids.begin()) + 1, ids.size() - 1);
-        Load(ids[i]);
+        // A bill not among them (a new one) comes after the stored ones.
+        if (which == baLast || (which == baPrior && at == ids.end())) i = ids.size() - 1;
+        else if (which == baPrior) i = at == ids.begin() ? 0 : size_t(at - ids.begin()) - 1;
+        else if (which == baNext) i = at == ids.end() ? ids.size() - 1 : std::min(size_t(at - ids.begin()) + 1, ids.size() - 1);
+        if (LeaveChangedBill(*this)) Load(ids[i]);
     };
     // 定位: the person names the bill by its number among the bills the
     // window browses (they are offered in the question), and it is loaded.
@@ -1181,17 +1207,19 @@ bool TBizModel::StandardAction(int actionID, TQELUIActionInfo& info, int mode) {
         const std::vector<int32_t> ids = BrowseBillIDs();
         if (ids.empty()) return K8MsgHint("没有可以定位的单据。");
         const TQELDBTableLabel& master = *data_.MasterLabel();
-        const TQELDBColumnLabel* code = master.FindColumnLabel(bcCode);
+        const TQELDBColumnLabel* code = BillNumberColumn(master);
         std::vector<std::pair<int32_t, std::string>> bills;  // id, number (or place)
         if (code) {
             auto rs = CurrentUIContext().Connection().OpenRecordSet(
                 fmt::format("select A.{}, A.{} from {} A order by 1", master.Columns(0).Name(), code->Name(), master.TableName()));
             for (rs->First(); !rs->Eof(); rs->Next())
                 if (std::binary_search(ids.begin(), ids.end(), rs->Fields(0).AsInteger()))
-                    bills.emplace_back(rs->Fields(0).AsInteger(), Trim(rs->Fields(1).AsString()));
+                    if (std::string number = Trim(rs->Fields(1).AsString()); !number.empty())
+                        bills.emplace_back(rs->Fields(0).AsInteger(), std::move(number));
         } else {
             for (size_t i = 0; i < ids.size(); ++i) bills.emplace_back(ids[i], std::to_string(i + 1));
         }
+        if (bills.empty()) return K8MsgHint("没有带编号的单据可以定位。");
         std::string offered;
         for (size_t i = 0; i < bills.size() && i < 30; ++i) offered += (i ? "、" : "") + bills[i].second;
         if (bills.size() > 30) offered += "……";
@@ -1200,13 +1228,22 @@ bool TBizModel::StandardAction(int actionID, TQELUIActionInfo& info, int mode) {
         if (!InputQuery("定位", prompt, value)) return;
         value = Trim(value);
         for (const auto& [id, number] : bills)
-            if (number == value) return (void)Load(id);
+            if (SameText(number, value)) {
+                if (LeaveChangedBill(*this)) Load(id);
+                return;
+            }
         K8MsgHint(code ? "没有编号为“" + value + "”的单据。" : "没有第“" + value + "”张单据。");
+    };
+    // 删除 asks first, naming the bill.
+    auto remove = [this] {
+        const std::string number = ShownBillNumber(*this);
+        if (!MsgLog().AskMsg("确实要删除单据" + BillNamed(number, LoadedRowID()) + "吗？")) return;
+        Deleted();
     };
     switch (actionID) {
         case baAdd: if (mode == 1) info.Enabled = !editing; else Add(); return true;
         case baModify: if (mode == 1) info.Enabled = state_ == bmsBrowsing && stored; else Edit(); return true;
-        case baDelete: if (mode == 1) info.Enabled = state_ == bmsBrowsing && stored; else Deleted(); return true;
+        case baDelete: if (mode == 1) info.Enabled = state_ == bmsBrowsing && stored; else remove(); return true;
         case baSave: if (mode == 1) info.Enabled = editing; else Save(); return true;
         case baPrint: case baPreview: if (mode == 1) info.Enabled = stored; else PrintBill(0); return true;
         case baAddRow: case baInsertRow:
@@ -1217,10 +1254,13 @@ bool TBizModel::StandardAction(int actionID, TQELUIActionInfo& info, int mode) {
             if (mode == 1) info.Enabled = editing && detailSets_ && detailSets_->RowCount() > 0;
             else DeleteItem(0, detailSets_->CurrentIndex(), 1);
             return true;
-        case baFirst: case baPrior: case baNext: case baLast:
+        case baFirst: case baPrior: case baLast:
+            if (mode == 1) info.Enabled = leavable; else navigate(actionID);
+            return true;
+        case baNext:  // nothing follows a new bill
             if (mode == 1) info.Enabled = !editing; else navigate(actionID);
             return true;
-        case baLocate: if (mode == 1) info.Enabled = !editing; else locate(); return true;
+        case baLocate: if (mode == 1) info.Enabled = leavable; else locate(); return true;
         case baRefresh: if (mode == 1) info.Enabled = !editing && stored; else Load(LoadedRowID()); return true;
         case baClose: if (mode == 1) info.Enabled = true; else Reset(0); return true;
         case baUndo: if (mode == 1) info.Enabled = CanUndo(); else Undo(); return true;
@@ -1694,12 +1734,7 @@ bool TAbstractBillBusinessModel::CloseBill(bool force) {
 
 bool TAbstractBillBusinessModel::BillIsCanChanged(bool ask) {
     if (!IsEditing() || !DataIsChanged()) return true;
-    if (!ask) return false;
-    switch (MsgLog().QueryMsg("单据数据已经改变，是否保存？")) {
-        case bqYes: return SaveBill(nullptr);
-        case bqNo: return true;
-        default: return false;
-    }
+    return ask && LeaveChangedBill(*this);
 }
 
 bool TAbstractBillBusinessModel::CheckBillAuthority(int64_t right) const {
@@ -1707,18 +1742,9 @@ bool TAbstractBillBusinessModel::CheckBillAuthority(int64_t right) const {
 }
 
 std::string TAbstractBillBusinessModel::BuildBillCode() {
-    auto& ctx = GetK8Context();
-    IQELRequest request(BillStoreServiceID);
-    auto& job = request.Add<TBillCodeRuleReadJob>(bcmReadRule);
-    job.Data.OrgID = ctx.GetOrgRwID();
-    auto& builder = job.Add<TBillCodeBuilder>();
-    const DateParts date = DecodeDate(ctx.GetCurrLoginDate());
-    builder.Data.BillType = GetFormatID() ? GetFormatID() : ModelId();
-    builder.Data.Year = date.Year;
-    builder.Data.Prefix = GetCode() + fmt::format("{:04}{:02}", date.Year, date.Month);
-    request.Execute();
-    const std::string code = builder.BuildCode();
-    if (auto* cs = GetMasterCtrlColumnSets().FindColumnSet(int16_t(bcCode))) cs->SetValue(Variant(code));
+    const std::string code = NextBillRuleCode(*this);
+    if (const TQELDBColumnLabel* col = BillNumberColumn(*BillDataObj().MasterLabel()))
+        if (auto* cs = GetMasterCtrlColumnSets().FindColumnSet(int16_t(col->ColumnID()))) cs->SetValue(Variant(code));
     return code;
 }
 

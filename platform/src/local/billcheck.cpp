@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/billdesign/billnumber.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
@@ -38,11 +39,6 @@ bool PlainSqlName(const std::string& name) {
     return true;
 }
 
-std::string BillCalled(const std::string& code, int32_t id) {
-    if (!Trim(code).empty()) return "“" + Trim(code) + "”";
-    return fmt::format("（ID {}）", id);
-}
-
 }  // namespace
 
 void RefuseBillsChangedSinceRead(TSqlDatabase& db, const std::vector<const TBillSymbolData*>& bills,
@@ -60,7 +56,7 @@ void RefuseBillsChangedSinceRead(TSqlDatabase& db, const std::vector<const TBill
                            {Variant(bill->RowID)});
         if (rs->Eof())
             throw EBillChangedByOther(
-                fmt::format("单据{}已被其他用户删除，不能{}。", BillCalled(bill->BillCode, bill->RowID), doing));
+                fmt::format("单据{}已被其他用户删除，不能{}。", BillNamed(bill->BillCode, bill->RowID), doing));
         if (!versioned || bill->RowVersion == 0) continue;
         const auto now = rs->Fields(0);
         if ((now.IsNull() ? 0 : now.Value().AsInt64()) == bill->RowVersion) continue;
@@ -68,7 +64,7 @@ void RefuseBillsChangedSinceRead(TSqlDatabase& db, const std::vector<const TBill
         const std::string code = stored.IsNull() || Trim(stored.Value().AsString()).empty() ? bill->BillCode
                                                                                              : stored.Value().AsString();
         throw EBillChangedByOther(fmt::format("单据{}已被其他用户修改，不能{}；请重新打开单据后再操作。",
-                                              BillCalled(code, bill->RowID), doing));
+                                              BillNamed(code, bill->RowID), doing));
     }
 }
 

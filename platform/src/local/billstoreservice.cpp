@@ -10,6 +10,7 @@
 
 #include "platform/billdesign/billcode.h"
 #include "platform/billdesign/billdata.h"
+#include "platform/billdesign/billnumber.h"
 #include "platform/billdesign/billviewset.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -136,12 +137,6 @@ std::optional<int64_t> VersionRead(const TBillInputDataAccessJob& job) {
 }
 
 const TQELDBColumnLabel* VersionColumn(const TQELDBTableLabel& master) { return RowVersionColumn(master); }
-
-// The bill as a person knows it: its number where it has one, else its row ID.
-std::string BillNamed(const Variant& code, int32_t id) {
-    if (!code.IsNull() && !Trim(code.AsString()).empty()) return "“" + Trim(code.AsString()) + "”";
-    return fmt::format("（ID {}）", id);
-}
 }  // namespace
 
 void TK8BillStoreService::EnsureVersionTrigger(const TQELDBTableLabel& master) {
@@ -257,8 +252,10 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
     EnsureVersionTrigger(master);
     TSqlDatabase::Transaction tx(Database());
     int32_t id = head.IsNull(idCol) ? 0 : head.GetValue(idCol).AsInteger();
-    const auto codeField = head.FindFieldByColumnID(6);
-    const Variant code = codeField.Item() && !codeField.IsNull() ? codeField.AsVariant() : Variant();
+    // The bill as the person knows it, for the refusals below.
+    const TQELDBColumnLabel* numberCol = BillNumberColumn(master);
+    const std::string code =
+        numberCol && !head.IsNull(numberCol->Index()) ? head.GetValue(numberCol->Index()).AsString() : std::string();
     // A model may give a new head its row ID before the first save: a head
     // whose row is not stored yet is inserted under that ID.
     const bool stored = id > 0 && !Database()
@@ -399,7 +396,7 @@ void TK8BillStoreService::Delete(TBillInputDataAccessJob& job) {
     TSqlDatabase::Transaction tx(Database());
     if (const TQELDBColumnLabel* vcol = VersionColumn(master); vcol && read) {
         // A bill changed since the person read it is not deleted.
-        const TQELDBColumnLabel* codeCol = master.FindColumnLabel(6);
+        const TQELDBColumnLabel* codeCol = BillNumberColumn(master);
         auto rs = Database().Query(fmt::format("select {}, {} from {} where {} = ?", vcol->Name(),
                                                codeCol ? codeCol->Name() : "null", master.TableName(),
                                                ColumnOf(master, bcRwID).Name()),
@@ -407,9 +404,11 @@ void TK8BillStoreService::Delete(TBillInputDataAccessJob& job) {
         if (rs->Eof())
             throw EQELException(fmt::format("单据（ID {}）已被其他用户删除。", job.Data.RwID));
         const auto now = rs->Fields(0);
+        const auto number = rs->Fields(1);
         if ((now.IsNull() ? 0 : now.Value().AsInt64()) != *read)
             throw EQELException(fmt::format("单据{}已被其他用户修改，不能删除；请重新打开单据后再操作。",
-                                            BillNamed(rs->Fields(1).Value(), job.Data.RwID)));
+                                            BillNamed(number.IsNull() ? std::string() : number.Value().AsString(),
+                                                      job.Data.RwID)));
     }
     if (job.Data.DetailTableID) {
         const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);

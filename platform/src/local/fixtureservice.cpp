@@ -355,6 +355,9 @@ struct TFixtureService::Entry {
         int Line = 0;
     };
     std::string StandIn;
+    // The server's refusals: a query whose first row names what is wrong
+    // refuses the job with that text before any effect runs.
+    std::vector<Sql> Refusals;
     std::vector<Sql> Effects;
     std::optional<Sql> FieldsSql;
     std::optional<Sql> ItemsSql;
@@ -374,7 +377,7 @@ struct TFixtureService::Entry {
     };
     std::optional<BillInRecord> Bill;
     bool UsesSql() const {
-        return !Bills.empty() || Bill || !Effects.empty() || FieldsSql || ItemsSql || SubItemsSql || !RecordSetSql.empty() || !ElementsSql.empty();
+        return !Bills.empty() || Bill || !Refusals.empty() || !Effects.empty() || FieldsSql || ItemsSql || SubItemsSql || !RecordSetSql.empty() || !ElementsSql.empty();
     }
     int Line = 0;
     int Times = 0;         // > 0: answers that many jobs, then gives way to the next entry
@@ -384,6 +387,13 @@ struct TFixtureService::Entry {
 namespace {
 
 using Entry = TFixtureService::Entry;
+
+// A refusal the server's stand-in gives in the server's words: it reaches
+// the person as it is, not as a fault of the fixture file.
+class EStandInRefusal : public EQELException {
+public:
+    using EQELException::EQELException;
+};
 
 std::vector<std::pair<std::string, Variant>> ReadFields(const Document& doc, const json& fields,
                                                         const std::string& at) {
@@ -691,6 +701,10 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
             if (!it.value().is_string() || Trim(it.value().get<std::string>()).empty())
                 doc.Fail(kat, "应为非空文本（说明这里代替服务器做什么）。");
             entry->StandIn = it.value().get<std::string>();
+        } else if (key == "refuse") {
+            if (!it.value().is_array() || it.value().empty()) doc.Fail(kat, "应为 SQL 查询的非空数组。");
+            for (size_t i = 0; i < it.value().size(); ++i)
+                entry->Refusals.push_back(FixtureSqlOf(doc, it.value()[i], kat + "/" + std::to_string(i), job));
         } else if (key == "effect") {
             if (!it.value().is_array() || it.value().empty()) doc.Fail(kat, "应为 SQL 语句的非空数组。");
             for (size_t i = 0; i < it.value().size(); ++i)
@@ -1083,6 +1097,22 @@ struct FixtureStandInAnswer {
 FixtureStandInAnswer RunFixtureStandIn(FixtureStandInRun& run, const Entry& e, const FixtureParamSource& record,
                                        const std::vector<TQELBase*>& itemsSent, TQELBase* job = nullptr) {
     FixtureStandInAnswer answer;
+    for (const Entry::Sql& refusal : e.Refusals) {
+        auto refuseWhenNamed = [&](const std::vector<FixtureParamSource>& sources) {
+            IQELRecordSet rows = run.Run(refusal, sources, true);
+            if (!rows || rows->RecordCount() == 0 || rows->FieldCount() == 0) return;
+            const std::string why = Trim(sqlvalue::AsVariant(rows->Cell(0, 0), rows->FieldType(0)).AsString());
+            if (!why.empty()) throw EStandInRefusal(why);
+        };
+        if (!refusal.ForEachItem) {
+            refuseWhenNamed({record});
+            continue;
+        }
+        for (TQELBase* item : itemsSent)
+            refuseWhenNamed(
+                {[item](const std::string& name, Variant& value) { return FixtureObjectField(*item, name, value); },
+                 record});
+    }
     for (const Entry::Sql& effect : e.Effects) {
         if (!effect.ForEachElement.empty()) {
             // Once per element of an array of records the job was sent
@@ -1338,6 +1368,8 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
                     sent, &job);
             } catch (const EBillChangedByOther&) {
                 throw;
+            } catch (const EStandInRefusal&) {
+                throw;
             } catch (const std::exception& ex) {
                 throw EQELException(fmt::format("{}（{}）：{}", where, FixtureEntryName(*e, true), ex.what()));
             }
@@ -1473,6 +1505,8 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
                         return true;
                     },
                     {});
+            } catch (const EStandInRefusal&) {
+                throw;
             } catch (const std::exception& ex) {
                 throw EQELException(fmt::format("{}（{}）：{}", where, FixtureEntryName(e, false), ex.what()));
             }

@@ -440,6 +440,55 @@ TEST_F(BillEditTest, StoredRowsHoldTheDefaultsTheTableGaveThem) {
     EXPECT_EQ(m->BillDataObj().DetailItem(0).FieldByName("Kind").AsString(), "");
 }
 
+// The window's bills as a person moves among them: from a new bill 首张,
+// 上张, 末张 and 定位 reach the stored bills (下张 has none to go to), a
+// changed new bill is offered for saving first and stays when the person
+// cancels; 定位 offers and finds the bills by their numbers; 删除 asks,
+// naming the bill by its number, and deletes only on yes.
+TEST_F(BillEditTest, FromANewBillTheStoredOnesAreReachedAndDeleteAsksFirst) {
+    const int32_t first = StoreBill("Q-1", {});
+    const int32_t last = StoreBill("Q-2", {});
+    db->Execute("update BD_Head set BillCode = 'B-' || SQDBH");
+    auto m = Create();
+    auto act = [&](int action, IBizDialog& answers) {
+        m->SetMsgLog(&answers);
+        m->UpdateActions();
+        return m->ExecuteAction(action);
+    };
+    TSilentBizDialog cancels(false, bqCancel), declines(false, bqNo), agrees(true, bqNo);
+
+    ASSERT_TRUE(m->AddBill());
+    m->UpdateActions();
+    for (int action : {baFirst, baPrior, baLast, baLocate}) EXPECT_TRUE(m->FindAction(action)->Enabled) << action;
+    EXPECT_FALSE(m->FindAction(baNext)->Enabled);
+    EXPECT_TRUE(act(baPrior, declines));
+    EXPECT_EQ(m->LoadedRowID(), last);  // a new bill comes after the stored ones
+    EXPECT_TRUE(declines.Questions.empty());  // nothing was changed
+
+    ASSERT_TRUE(m->AddBill());
+    m->GetMasterCtrlColumnSets().FindColumnSet("SQDBH")->SetValueText("Q-9");
+    act(baFirst, cancels);
+    EXPECT_EQ(m->GetState(), bmsNew);
+    EXPECT_EQ(Head(*m, "SQDBH"), "Q-9");
+    EXPECT_EQ(cancels.Questions, (std::vector<std::string>{"单据数据已经改变，是否保存？"}));
+    act(baFirst, declines);
+    EXPECT_EQ(m->LoadedRowID(), first);
+    EXPECT_EQ(Count("select count(*) from BD_Head"), 2);
+
+    user.ExpectInput("单据编号（B-Q-1、B-Q-2）", " b-q-2 ");
+    act(baLocate, declines);
+    EXPECT_EQ(m->LoadedRowID(), last);
+
+    act(baDelete, declines);
+    EXPECT_EQ(declines.Questions.back(), "确实要删除单据“B-Q-2”吗？");
+    EXPECT_EQ(m->LoadedRowID(), last);
+    EXPECT_EQ(Count("select count(*) from BD_Head"), 2);
+    act(baDelete, agrees);
+    EXPECT_EQ(agrees.Questions, (std::vector<std::string>{"确实要删除单据“B-Q-2”吗？"}));
+    EXPECT_EQ(Count("select count(*) from BD_Head where RwID = " + std::to_string(last)), 0);
+    user.Verify();
+}
+
 }  // namespace
 
 }  // namespace test_billedit

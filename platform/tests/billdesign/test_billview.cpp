@@ -126,15 +126,16 @@ TEST_F(BillViewTest, ReferenceWithIDsShowsTheFirstBill) {
     EXPECT_EQ(atom.Model->GetState(), bmsBrowsing);
     EXPECT_EQ(atom.View->BillIDs, (std::vector<int32_t>{b, a}));
     EXPECT_EQ(handler.HeldViews().size(), 1u);
-    // Kind 6: read only.
-    TBillReferenceFilterAtom ro;
-    ro.Data.FormatID = format.RwID;
-    ro.Data.RefKind = 6;
-    ro.Data.BillIDs = {a};
-    ASSERT_TRUE(DoFilterObject(ro, 0));
-    EXPECT_EQ(ro.Model->GetState(), bmsReadOnly);
-    EXPECT_TRUE(ro.Model->IsBrowsing());
-    EXPECT_FALSE(ro.Model->Edit());
+    // Kind 6 (a bill shown from a list or an audit console): browsed as any
+    // stored bill; a person who may change it can, the model decides.
+    TBillReferenceFilterAtom shown;
+    shown.Data.FormatID = format.RwID;
+    shown.Data.RefKind = 6;
+    shown.Data.BillIDs = {a};
+    ASSERT_TRUE(DoFilterObject(shown, 0));
+    EXPECT_EQ(shown.Model->LoadedRowID(), a);
+    EXPECT_EQ(shown.Model->GetState(), bmsBrowsing);
+    EXPECT_TRUE(shown.Model->Edit());
 }
 
 TEST_F(BillViewTest, KindTwoFiftyFiveWithoutIDsEndsWithExactlyOneNewBill) {

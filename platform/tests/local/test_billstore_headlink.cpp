@@ -85,6 +85,51 @@ TEST(BillStoreHeadLink, TheReceivablesPlanLinesGoThroughMainRwID) {
     EXPECT_EQ(f.Count("select count(*) from YS_ReceAcco3"), 0);
 }
 
+// A bill another person changed since it was read is refused naming its
+// number, wherever its head keeps it: the receivables head keeps the number
+// in BillCode (column 5) and a flag in the standard code column 6.
+TEST(BillStoreHeadLink, AStaleBillIsRefusedNamingItsNumberNotItsFlag) {
+    TStoreFixture f;
+    auto headOf = [](int32_t id) {
+        auto head = TableLabelByID(tbl_YS_ReceAcco1).CreateEmptyCacheItem();
+        if (id) head->FieldByName("RwID").SetAsInteger(id);
+        head->FieldByName("BillCode").SetAsString("YS-109");
+        head->FieldByName("BillFlag").SetAsInteger(0);
+        head->FieldByName("Remark").SetAsString("甲改的");
+        return head;
+    };
+    IQELRequest first(BillStoreServiceID);
+    auto& made = NewJob(first, bsmSave, tbl_YS_ReceAcco1, 0);
+    made.Add(headOf(0));
+    first.Execute();
+    const std::string id = std::to_string(made.Data.RwID);
+    const std::string read = f.session.Database()->QueryValue("select RwVrsn from YS_ReceAcco1 where RwID = " + id).AsString();
+    // Another person's change moves the stored bill past what was read.
+    f.session.Database()->Execute("update YS_ReceAcco1 set Remark = '乙改的' where RwID = " + id);
+    struct Case {
+        TBillStoreMethod Method;
+        const char* Refusal;
+    };
+    const Case cases[] = {
+        {bsmSave, "单据“YS-109”已被其他用户修改，不能保存；请把修改记下，重新打开单据后再改。"},
+        {bsmDelete, "单据“YS-109”已被其他用户修改，不能删除；请重新打开单据后再操作。"},
+    };
+    for (const Case& c : cases) {
+        IQELRequest again(BillStoreServiceID);
+        auto& job = NewJob(again, c.Method, tbl_YS_ReceAcco1, 0);
+        job.Data.Params = {read};
+        if (c.Method == bsmSave) job.Add(headOf(made.Data.RwID));
+        else job.Data.RwID = made.Data.RwID;
+        try {
+            again.Execute();
+            ADD_FAILURE() << "not refused: " << c.Refusal;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Refusal), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(f.session.Database()->QueryValue("select Remark from YS_ReceAcco1 where RwID = " + id).AsString(), "乙改的");
+    }
+}
+
 // A bill of three tables (a contract, its lines, its terms): the terms go
 // as the bill's further table, an empty row of it holding them.
 TEST(BillStoreHeadLink, AFurtherTablesRowsAreSavedLoadedAndDeletedWithTheirHead) {

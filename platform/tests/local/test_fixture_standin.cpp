@@ -196,6 +196,21 @@ const StandInCase kCases[] = {
          "effect": ["insert into Sys_OperationLog (LogTime, Caption) values (:LoginDate, :Number)"],
          "fieldsSql": "select 1 as Nope from dual"})J",
      jm_SiSave, "P4", "", {}, "没有字段“Nope”", "", "", "", kSeed},
+    {"a refusal the server names stops the job before any effect",
+     R"J({"class": "TSiJob", "standIn": "服务器检查后记下保存",
+         "refuse": ["select '计划名称不能为空' from dual where coalesce(:Text, '') = ''"],
+         "effect": ["insert into Sys_OperationLog (LogTime, Caption) values (:LoginDate, :Number)"]})J",
+     jm_SiSave, "P5", "", {}, "计划名称不能为空", "", "", "", kSeed},
+    {"a refusal query without a row lets the effects run",
+     R"J({"class": "TSiJob", "standIn": "服务器检查后记下保存",
+         "refuse": ["select '计划名称不能为空' from dual where coalesce(:Text, '') = ''"],
+         "effect": ["insert into Sys_OperationLog (LogTime, Caption, LogText) values (:LoginDate, :Number, :Text)"]})J",
+     jm_SiSave, "P6", "计划六", {}, nullptr, "0|计划六", "", "", kSeed + ";P6|计划六||0|2026-03-15"},
+    {"a refusal per item names the item that fails, and no item is written",
+     R"J({"class": "TSiJob", "standIn": "服务器逐行检查后记下明细",
+         "refuse": [{"sql": "select '明细 ' || :Code || ' 已经存在' from Sys_OperationLog where Caption = :Code", "forEachItem": true}],
+         "effect": [{"sql": "insert into Sys_OperationLog (LogTime, Caption, LogText) values (:LoginDate, :Code, :Number)", "forEachItem": true}]})J",
+     jm_SiSave, "P7", "", {"new", "old"}, "明细 old 已经存在", "", "", "", kSeed},
 };
 
 }  // namespace
@@ -239,6 +254,23 @@ TEST(FixtureStandIn, EntriesAnswerFromTheDatabaseAndWriteInOneTransaction) {
         EXPECT_FALSE(ctx.Database().InTransaction());
         EXPECT_EQ(Log(ctx), c.LogAfter);
     }
+}
+
+// The server's refusal reaches the person in the server's words alone, not
+// as a fault of the fixture file.
+TEST(FixtureStandIn, ARefusalIsTheServersOwnMessage) {
+    TTestSession session;
+    session.Database()->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, LEVEL) values (1, '001', '本单位', 1)");
+    session.Login(EncodeDate(2026, 3, 15));
+    auto fixture = TFixtureService::FromText(
+        R"J({"service": "0x7FEE2210", "standIn": "测试服务器", "jobs": [
+            {"class": "TSiJob", "standIn": "服务器检查", "refuse": ["select '应付科目不能为空' from dual"]}]})J",
+        "standin.json");
+    fixture->Install();
+    IQELRequest request(kService);
+    request.Add<TSiJob>(jm_SiSave);
+    EXPECT_EQ(ErrorOf([&] { request.Execute(); }), "应付科目不能为空");
+    EXPECT_FALSE(session.Context().Database().InTransaction());
 }
 
 // A job whose answers are rows of several kinds names the items' class.

@@ -117,6 +117,29 @@ TEST_F(XMZJPayApplyTest, TypedTermSetsTheAmount) {
     EXPECT_EQ(H(*m, "PactPaidMoney").AsFloat(), 200);
 }
 
+// The contract paid after this application and the cash actually asked for
+// follow the amounts as the person edits them, and as they are saved.
+TEST_F(XMZJPayApplyTest, EditedAmountsCarryIntoThePaidAfterAndTheCashAsked) {
+    auto m = New();
+    auto& head = m->GetMasterCtrlColumnSets();
+    ASSERT_TRUE(head.FindColumnSet(xc_MstrCode)->SetValueText("HT01"));
+    const double paidBefore = H(*m, "PactPayMoney").AsFloat();
+    ASSERT_EQ(H(*m, "ApplyMoney").AsFloat(), 300);
+    ASSERT_TRUE(head.FindColumnSet("ApplyMoney")->SetValueText("250"));
+    EXPECT_EQ(H(*m, "PactPaidMoney").AsFloat(), paidBefore + 250);
+    EXPECT_EQ(H(*m, "ApplyActMoney").AsFloat(), 250 - H(*m, "OffsetMoney").AsFloat() - H(*m, "OffRepMoney").AsFloat());
+    ASSERT_TRUE(head.FindColumnSet("OffsetMoney")->SetValueText("50"));
+    EXPECT_EQ(H(*m, "ApplyActMoney").AsFloat(), 200 - H(*m, "OffRepMoney").AsFloat());
+
+    // An amount put in without the field's event is carried when saved.
+    H(*m, "ApplyMoney").SetAsFloat(260);
+    ASSERT_TRUE(m->SaveBill());
+    const int32_t id = H(*m, "RwID").AsInteger();
+    EXPECT_EQ(x.Value(fmt::format("select PactPaidMoney from JJ_PayApply_H where RwID = {}", id)), paidBefore + 260);
+    EXPECT_EQ(x.Value(fmt::format("select ApplyActMoney from JJ_PayApply_H where RwID = {}", id)),
+              210 - H(*m, "OffRepMoney").AsFloat());
+}
+
 // The amount checks in order, with equality passing and the smallest excess failing.
 TEST_F(XMZJPayApplyTest, AmountChecks) {
     struct Case {

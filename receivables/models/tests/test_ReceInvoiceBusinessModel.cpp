@@ -202,6 +202,33 @@ TEST(RcvReceivablesSave, TheHeadTakesYearPeriodAndBalances) {
     EXPECT_EQ(f.Count("select count(*) from YS_ReceAcco1 where VirYSYE = 1200"), 1);
 }
 
+// A receivables bill saved without a number takes the next one of its
+// format's rule; a number another bill of the year already uses is refused
+// naming it and nothing of the bill stays; another year's bill of the same
+// number is no conflict.
+TEST(RcvReceivablesSave, BillsAreNumberedAndANumberIsUsedOnceAYear) {
+    TRcvModelFixture f;
+    f.session.Database()->ExecScript(
+        "insert into YS_ReceAcco1 (RwID, RwVrsn, ZTYear, BillCode) values (70, 1, 2025, 'YS-1')");
+    auto first = NewBill(f, 100);
+    ASSERT_TRUE(first->SaveBill());
+    const std::string number = first->Head().FieldByColumnID(5).AsString();
+    EXPECT_EQ(number, first->GetCode() + "2026030001");
+
+    auto lastYears = NewBill(f, 200);
+    lastYears->GetMasterCtrlColumnSets().FieldByColumnID(5).SetAsString("YS-1");
+    EXPECT_TRUE(lastYears->SaveBill());
+
+    auto twice = NewBill(f, 300);
+    twice->GetMasterCtrlColumnSets().FieldByColumnID(5).SetAsString(number);
+    f.User().ExpectHint("单据编号“" + number + "”在 2026 年度的" + first->Format().BillName +
+                        "中已经使用，不能重复，请换一个编号。");
+    EXPECT_FALSE(twice->SaveBill());
+    f.User().Verify();
+    EXPECT_EQ(f.Count("select count(*) from YS_ReceAcco1 where YSMoney = 300"), 0);
+    EXPECT_EQ(f.Count("select count(*) from YS_ReceAcco1 where BillCode = '" + number + "'"), 1);
+}
+
 TEST(RcvReceivablesSave, ARefusedCreditCheckOrAHistoricalYearWritesNothing) {
     TRcvModelFixture f;
     f.SetOptions([](auto& o) { o.OverLimitRestrict = true; });

@@ -159,8 +159,10 @@ TEST_F(XS2YSTest, FailedMarkStopsWithAMessageNamingBoth) {
         ADD_FAILURE() << "no message";
     } catch (const EQELException& e) {
         const std::string text = e.what();
-        const std::string id = std::to_string(session.Context().OpenValue("select RwID from YS_ReceAcco1").AsInt64());
-        EXPECT_NE(text.find("应收单（" + id + "）已生成"), std::string::npos) << text;
+        // The bill took its number at its save: the message names it by that number.
+        const std::string number = session.Context().OpenValue("select BillCode from YS_ReceAcco1").AsString();
+        ASSERT_FALSE(number.empty());
+        EXPECT_NE(text.find("应收单（" + number + "）已生成"), std::string::npos) << text;
         EXPECT_NE(text.find("销售单据“T001”未能标记"), std::string::npos) << text;
         EXPECT_NE(text.find("连接中断。"), std::string::npos) << text;
     }

@@ -77,6 +77,11 @@
 //      "itemsSql": "select Kmbm, Je from YS_YSYE where JHID = :JHID",
 //      "recordSets": [{"sql": "select Kmbm, sum(Je) as Je from YS_YSYE group by Kmbm"}]}
 //
+//   - "refuse": queries run before any effect (once, or per item sent with
+//     "forEachItem"); the first whose first row holds a non-empty text
+//     refuses the job with that text as the server's message (as the
+//     server refuses a bill that fails an audit condition), and nothing of
+//     the entry is done;
 //   - "effect": statements run in order; one given as {"sql": ...,
 //     "forEachItem": true} runs once for each item the job was sent with;
 //     one given as {"sql": ..., "forEachElement": "Field"} runs once for
