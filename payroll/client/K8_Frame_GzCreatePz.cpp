@@ -1,7 +1,6 @@
 #include "K8_Frame_GzCreatePz.h"
 
 #include <any>
-#include <cmath>
 
 #include "K8_Frame_GzCreatePzItem.h"
 #include "K8_Util_GzCommFunc.h"
@@ -93,7 +92,7 @@ TGzCreatePzFrame::TGzCreatePzFrame() {
     Act_CreatePz.OnUpdate = [this, editing](TComponent&) {
         const bool chosen = SelectedTemplate() > 0;
         Act_CreatePz.SetEnabled(!editing() && chosen);
-        Act_CreatePz.SetHint(calcChanged_ ? "计算改变了分录金额，模板正在编辑：先“保存”或“取消”，再生成凭证"
+        Act_CreatePz.SetHint(calcChanged_ ? "计算后模板正在编辑：先“保存”或“取消”，再生成凭证"
                              : editing()  ? "模板正在编辑：先“保存”或“取消”，再生成凭证"
                              : chosen  ? std::string()
                                        : "先在“所有凭证”下选择一个凭证模板");
@@ -328,28 +327,15 @@ void TGzCreatePzFrame::RecalcBusinessDates() {
 
 void TGzCreatePzFrame::Calculate() {
     RecalcAmounts();
-    // A stored template whose amounts come out as stored stays as it is, so a
-    // voucher can be made at once; new amounts make it a change to be saved
-    // or cancelled. A template being added or changed stays in its state.
-    if (CmbPeriod.Count() > 0 && state_ == FBrowse && AmountsDifferFromStored()) {
+    // 计算 makes the template a change to be saved or cancelled (a template
+    // being added stays one: taken for a change it would be stored over the
+    // template selected in the tree); the hint of 生成凭证 says it was 计算.
+    if (CmbPeriod.Count() > 0 && state_ != FAdd) {
+        const bool wasBrowsing = state_ == FBrowse;
         SetState(FModify);
-        calcChanged_ = true;
+        calcChanged_ = wasBrowsing;
     }
     RecalcBusinessDates();
-}
-
-bool TGzCreatePzFrame::AmountsDifferFromStored() {
-    const int32_t tempID = SelectedTemplate();
-    if (tempID <= 0) return false;
-    std::vector<double> stored[2], shown[2];
-    for (const TGzPzLine& line : templates_->LinesOf(tempID)) stored[line.Side == psCredit].push_back(line.Amount);
-    for (const TGzPzLine& line : GridLines()) shown[line.Side == psCredit].push_back(line.Amount);
-    for (int side : {0, 1}) {
-        if (stored[side].size() != shown[side].size()) return true;
-        for (size_t i = 0; i < shown[side].size(); ++i)
-            if (std::abs(stored[side][i] - shown[side][i]) >= 0.0005) return true;  // the shown three decimals
-    }
-    return false;
 }
 
 // ---- templates

@@ -50,7 +50,6 @@ public:
     void SaveTemplate();
     void Calculate();
     // True when the amounts shown are not those the selected template stores.
-    bool AmountsDifferFromStored();
     void CreateVoucher();
     void CancelEdit();
     // A double-click on a line of the grid: the line editor, the line replaced on OK.

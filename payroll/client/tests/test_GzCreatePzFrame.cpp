@@ -345,7 +345,7 @@ TEST(GzCreatePzFrame, AfterCalcTheVoucherWaitsForSaveOrCancelAndSaysSo) {
         s.Execute("计算");
         s.Act_CreatePz.Update();
         EXPECT_FALSE(s.Act_CreatePz.Enabled());
-        EXPECT_EQ(s.Act_CreatePz.Hint(), "计算改变了分录金额，模板正在编辑：先“保存”或“取消”，再生成凭证");
+        EXPECT_EQ(s.Act_CreatePz.Hint(), "计算后模板正在编辑：先“保存”或“取消”，再生成凭证");
         s.Execute(back);
         EXPECT_EQ(s.State(), FBrowse);
         s.Act_CreatePz.Update();
@@ -363,21 +363,10 @@ TEST(GzCreatePzFrame, AfterCalcTheVoucherWaitsForSaveOrCancelAndSaysSo) {
 
 // 计算 giving the stored amounts leaves a saved template as it is: the voucher
 // is made at once. During a change it stays a change, said as one.
-TEST(GzCreatePzFrame, CalcWithTheStoredAmountsKeepsTheTemplateSaved) {
+// A change begun by 修改 stays one through 计算, with the plain hint.
+TEST(GzCreatePzFrame, CalcDuringAChangeKeepsThePlainHint) {
     TPzScreenFixture f;
-    f.session.Database()->Execute("update Gz_CreatePzItem set Amount = 301.5 where TempID = 1");  // period 3's
     TGzCreatePzFrame& s = f.Open();
-    s.Execute("计算");
-    EXPECT_EQ(s.State(), FBrowse);
-    s.Act_CreatePz.Update();
-    EXPECT_TRUE(s.Act_CreatePz.Enabled());
-    EXPECT_EQ(s.Act_CreatePz.Hint(), "");
-    // Another period's amounts are a change to the template.
-    s.Select("CmbPeriod", "2");
-    s.Execute("计算");
-    EXPECT_EQ(s.State(), FModify);
-    s.Execute("取消");
-    // 修改 first: 计算 keeps the change, with the plain hint.
     s.Execute("修改");
     s.Execute("计算");
     EXPECT_EQ(s.State(), FModify);
