@@ -21,6 +21,7 @@
 #include "platform/remote/sqlcallinfo.h"
 #include "platform/rightskit/menurights.h"
 #include "platform/screens/basedataframes.h"
+#include "platform/screens/editpicker.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/menus.h"
 #include "platform/sheet/workbook.h"
@@ -433,6 +434,17 @@ void TK8Shell::DefineClientCommands() {
                if (!combo && !edit) throw EQELException("找不到下拉框“" + a[0] + "”。");
                c->CheckUsable();
                const std::string item = a.size() > 1 ? platform::Trim(rest_.substr(rest_.find(a[0]) + a[0].size())) : "";
+               // A read-only lookup's list is its picker's.
+               if (edit && edit->Items.empty() && platform::FilledByPicker(*edit)) {
+                   if (!item.empty()) {
+                       Print("已在“" + a[0] + "”的选择窗口中选择“" + platform::PickIntoEdit(*edit, item, a[0]) + "”。\n");
+                       return;
+                   }
+                   std::string s = "“" + a[0] + "”的选择窗口：\n";
+                   for (const auto& line : platform::PickerItems(*edit, a[0])) s += "  " + line + "\n";
+                   Print(s);
+                   return;
+               }
                if (item.empty()) {
                    platform::RunUserStep([&] {
                        if (combo) combo->UserDropDown();

@@ -51,9 +51,13 @@ void TFrmYFDetailsQuery::DefineQuery(TQELQueryDef& q) {
     q.CreateColumn("本位币", "YENtrl", qctAmount).SetGathered(true).AddCptns({"余额", "本位币"});
     // The opening row (0) before the bills (1) of its supplier.
     q.CreateColumn("行序", "SortKey", qctInteger).SetVisibled(false);
+    // Within a date the payables (1) before the payments (2), each in the order made.
+    q.CreateColumn("单据类别", "BillKind", qctInteger).SetVisibled(false);
     q.QueryOrders().AddOrderByColumn("GYSCode", 0);
     q.QueryOrders().AddOrderByColumn("SortKey", 0);
     q.QueryOrders().AddOrderByColumn("BillDate", 0);
+    q.QueryOrders().AddOrderByColumn("BillKind", 0);
+    q.QueryOrders().AddOrderByColumn("BillRwID", 0);
 }
 
 std::string TFrmYFDetailsQuery::Text(const char* field, int row) {

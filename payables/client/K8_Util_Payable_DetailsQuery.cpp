@@ -16,6 +16,9 @@ std::string Num(int32_t v) { return std::to_string(v); }
 // The ledger text; %0 the base currency, %1..%7 the parts. The bills carry
 // the sort key 1 and the opening row 0, so that every supplier's group
 // starts with its opening row whatever place a database gives empty dates.
+// Within a date the payables bills (kind 1) come before the payments (kind
+// 2) that pay them, each kind in the order its bills were made, so that the
+// running balance never dips below what is owed.
 std::string LedgerText(bool accountLedger, int32_t bwb, const std::string (&p)[8]) {
     const std::string b = Num(bwb);
     const std::string where1 = accountLedger ? "  where (1=1) " : "  where 1=1 ";
@@ -25,19 +28,19 @@ std::string LedgerText(bool accountLedger, int32_t bwb, const std::string (&p)[8
         " Select t1.RwID as BillRwID,t1.BillFlag as BillFlag,e.EnumValue as BillName,AccYear as BillYear,",
         "       AccPeriod as BillMonth,t1.BillDate,t1.BillCode,b.StdName as BMName,a.StdName as ManName,",
         "       d.StdCode as GYSCode,d.StdName as GYSName,t1.Remark,c.StdName as HBName,",
-        "        YFOrgn,YFNtrl,SHOrgn,SHNtrl,YEOrgn,YENtrl,1 as SortKey",
+        "        YFOrgn,YFNtrl,SHOrgn,SHNtrl,YEOrgn,YENtrl,1 as SortKey,t1.BillKind",
         " From (",
         "   Select RwID,BillFlag,AccYear,AccPeriod,BillDate,BillCode,Remark,CreditKMID as KMID,ManID,DeptID,CurrencyID,"
         "BillType,GYSID,IsInit,ZtYear,",
         "         (case when CurrencyID=" + b + " then 0.00 else AllYFMoney end) YFOrgn,",
-        "         BWBAllYFMoney as YFNtrl,0.00 as SHOrgn,0.00 as SHNtrl,0.00 as YEOrgn,0.00 as YENtrl",
+        "         BWBAllYFMoney as YFNtrl,0.00 as SHOrgn,0.00 as SHNtrl,0.00 as YEOrgn,0.00 as YENtrl,1 as BillKind",
         "    from YF_yfk1",
         where1 + p[1],
         "  union all",
         "  select RwID,BillFlag,AccYear,AccPeriod,BillDate,BillCode,Remark,DebitKMID as KMID,ManID,DeptID,CurrencyID,"
         "BillType,GYSID,IsInit,ZtYear,",
         "         0.00 as YFOrgn,0.00 as YFNtrl,(case when CurrencyID=" + b + " then 0.00 else AllFKMoney end) as SHOrgn,",
-        "         BWBAllFKMoney as SHNtrl ,0.00 as YEOrgn,0.00 as YENtrl",
+        "         BWBAllFKMoney as SHNtrl ,0.00 as YEOrgn,0.00 as YENtrl,2 as BillKind",
         "   from YF_fk1",
         where1 + p[2],
         ") t1",
@@ -51,13 +54,13 @@ std::string LedgerText(bool accountLedger, int32_t bwb, const std::string (&p)[8
         "Union ",
         "Select 0,0,'',null,null,null,'期初余额','','',Gys.StdCode,Gys.StdName,'','',0,0,0,0,",
         "       Sum(case when YFYE.CurrencyID=" + b +
-            " then 0 else YFYE.OrgnQcBalance end) as QCYE1,Sum(YFYE.NtrlQcBalance) as QcYE2,0",
+            " then 0 else YFYE.OrgnQcBalance end) as QCYE1,Sum(YFYE.NtrlQcBalance) as QcYE2,0,0",
         " From JC_GYS Gys",
         " Left join Yf_PayableBalance YFYE on Gys.Rwid = YFYE.UnitID " + p[6] + " ",
         " Where (1=1) " + p[7] + " ",
         " Group by Gys.StdCode,Gys.StdName",
         ") V",
-        "Order By GYSCode,SortKey,BillYear,BillMonth,BillDate",
+        "Order By GYSCode,SortKey,BillYear,BillMonth,BillDate,BillKind,BillRwID",
     });
 }
 

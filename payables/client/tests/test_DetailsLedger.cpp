@@ -103,19 +103,19 @@ TEST_F(DetailsLedgerTest, SupplierLedgerGoldenText) {
               " Select t1.RwID as BillRwID,t1.BillFlag as BillFlag,e.EnumValue as BillName,AccYear as BillYear,\n"
               "       AccPeriod as BillMonth,t1.BillDate,t1.BillCode,b.StdName as BMName,a.StdName as ManName,\n"
               "       d.StdCode as GYSCode,d.StdName as GYSName,t1.Remark,c.StdName as HBName,\n"
-              "        YFOrgn,YFNtrl,SHOrgn,SHNtrl,YEOrgn,YENtrl,1 as SortKey\n"
+              "        YFOrgn,YFNtrl,SHOrgn,SHNtrl,YEOrgn,YENtrl,1 as SortKey,t1.BillKind\n"
               " From (\n"
               "   Select RwID,BillFlag,AccYear,AccPeriod,BillDate,BillCode,Remark,CreditKMID as KMID,ManID,DeptID,"
               "CurrencyID,BillType,GYSID,IsInit,ZtYear,\n"
               "         (case when CurrencyID=1 then 0.00 else AllYFMoney end) YFOrgn,\n"
-              "         BWBAllYFMoney as YFNtrl,0.00 as SHOrgn,0.00 as SHNtrl,0.00 as YEOrgn,0.00 as YENtrl\n"
+              "         BWBAllYFMoney as YFNtrl,0.00 as SHOrgn,0.00 as SHNtrl,0.00 as YEOrgn,0.00 as YENtrl,1 as BillKind\n"
               "    from YF_yfk1\n"
               "  where 1=1  and IsAudit=1 \n"
               "  union all\n"
               "  select RwID,BillFlag,AccYear,AccPeriod,BillDate,BillCode,Remark,DebitKMID as KMID,ManID,DeptID,"
               "CurrencyID,BillType,GYSID,IsInit,ZtYear,\n"
               "         0.00 as YFOrgn,0.00 as YFNtrl,(case when CurrencyID=1 then 0.00 else AllFKMoney end) as SHOrgn,\n"
-              "         BWBAllFKMoney as SHNtrl ,0.00 as YEOrgn,0.00 as YENtrl\n"
+              "         BWBAllFKMoney as SHNtrl ,0.00 as YEOrgn,0.00 as YENtrl,2 as BillKind\n"
               "   from YF_fk1\n"
               "  where 1=1  and KJIsAudit=1 and CNIsAudit=1 \n"
               ") t1\n"
@@ -130,13 +130,13 @@ TEST_F(DetailsLedgerTest, SupplierLedgerGoldenText) {
               "Union \n"
               "Select 0,0,'',null,null,null,'期初余额','','',Gys.StdCode,Gys.StdName,'','',0,0,0,0,\n"
               "       Sum(case when YFYE.CurrencyID=1 then 0 else YFYE.OrgnQcBalance end) as QCYE1,"
-              "Sum(YFYE.NtrlQcBalance) as QcYE2,0\n"
+              "Sum(YFYE.NtrlQcBalance) as QcYE2,0,0\n"
               " From JC_GYS Gys\n"
               " Left join Yf_PayableBalance YFYE on Gys.Rwid = YFYE.UnitID  and Gys.StdCode='0''1' \n"
               " Where (1=1)  and Gys.StdCode='0''1' and YFYE.AccYear=2025 and YFYE.Period=6 and YFYE.CurrencyID =2 \n"
               " Group by Gys.StdCode,Gys.StdName\n"
               ") V\n"
-              "Order By GYSCode,SortKey,BillYear,BillMonth,BillDate");
+              "Order By GYSCode,SortKey,BillYear,BillMonth,BillDate,BillKind,BillRwID");
     // A code holding a quote lists nothing instead of breaking the text.
     EXPECT_TRUE(Run(atom.BuildSQL()).empty());
 }
@@ -251,6 +251,41 @@ TEST_F(DetailsLedgerTest, TwoSuppliersEachStartFromTheirOwnOpeningRow) {
             << sqlType;
         EXPECT_EQ(frame->LabelTime.Caption(), "2025年6月－－2025年7月");
         EXPECT_EQ(frame->LabelMoneyType.Caption(), "应付账款");
+        platform::GetFrameMgr().CloseAll();
+    }
+}
+
+TEST_F(DetailsLedgerTest, OnOneDateThePayablesComeBeforeThePaymentsThatPayThem) {
+    // A payment entered before the payable it pays, both on one date, and
+    // two payables of that date whose rows were written out of their order.
+    f.session.Database()->ExecScript(
+        "insert into YF_Fk1 (RwID, BillCode, BillFlag, BillType, BillDate, GysID, CurrencyID, AllFkMoney,"
+        " BWBAllFkMoney, DebitKmID, IsInit, KJIsAudit, CNIsAudit, AccYear, AccPeriod, ZtYear) values"
+        " (3, 'F3', 6, 57, '2025-07-28', 3, 1, 300, 300, 11, 0, 1, 1, 2025, 7, 2025);"
+        "insert into YF_Yfk1 (RwID, BillCode, BillFlag, BillType, BillDate, GysID, CurrencyID, AllYfMoney,"
+        " BwbAllYfMoney, CreditKmID, IsInit, IsAudit, AccYear, AccPeriod, ZtYear) values"
+        " (11, 'Y11', 5, 56, '2025-07-28', 3, 1, 200, 200, 11, 0, 1, 2025, 7, 2025),"
+        " (10, 'Y10', 5, 56, '2025-07-28', 3, 1, 100, 100, 11, 0, 1, 2025, 7, 2025);");
+    for (int sqlType : {2, 1}) {
+        f.session.Context().Connection().SetSQLType(sqlType);
+        TYFDetailsQueryAtom atom;
+        Fill(atom);
+        atom.Data.PeriodFrom = 7;
+        EXPECT_EQ(Run(atom.BuildSQL()), (std::vector<std::string>{"01|Y2|0.00", "01|F1|0.00", "01|Y3|0.00", "01|Y10|0.00",
+                                                                  "01|Y11|0.00", "01|F3|0.00"}))
+            << sqlType;
+        auto* frame = Open<TFrmYFDetailsQuery>(atom, 0x11c20015);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(Shown(*frame), (std::vector<std::string>{
+                                     "Y2|100.00|700.00|0.00|0.00|100.00|700.00",
+                                     "F1|0.00|0.00|0.00|400.00|100.00|300.00",
+                                     "Y3|0.00|50.00|0.00|0.00|100.00|350.00",
+                                     "Y10|0.00|100.00|0.00|0.00|100.00|450.00",
+                                     "Y11|0.00|200.00|0.00|0.00|100.00|650.00",
+                                     "F3|0.00|0.00|0.00|300.00|100.00|350.00",
+                                     "合 计|100.00|1050.00|0.00|700.00|100.00|350.00",
+                                 }))
+            << sqlType;
         platform::GetFrameMgr().CloseAll();
     }
 }

@@ -839,6 +839,22 @@ void TK8CtrlColumnSets::EnterReferenceCode(TK8CtrlColumnSet& cs, const std::stri
     }
     TBaseDataProvider& provider = CurrentUIContext().GetBaseDataProvider(cs.RefTableID());
     TK8CacheItem* row = provider.FindByColumn(cs.RefColumnID(), Variant(code));
+    // A person names the item by its code or by its name: a name is taken
+    // when one item bears it, and refused naming the codes when several do.
+    if (!row && cs.RefColumnID() == bcCode && provider.Label().FindColumnLabel(bcName)) {
+        std::vector<TK8CacheItem*> named;
+        for (int i = 0; i < provider.Count(); ++i)
+            if (Trim(provider.Items(i).FieldByColumnID(bcName).AsString()) == code) named.push_back(&provider.Items(i));
+        if (named.size() > 1) {
+            std::string codes;
+            for (auto* r : named) codes += (codes.empty() ? "" : "、") + Trim(r->FieldByColumnID(bcCode).AsString());
+            K8MsgHint(fmt::format("{}中有 {} 个名称为“{}”的项目（编码 {}），请输入编码。", provider.Label().Caption(),
+                                  named.size(), code, codes));
+            LoadBoundControls();
+            return;
+        }
+        if (!named.empty()) row = named.front();
+    }
     // A refused code is told to the user; the edit shows the reference it had.
     if (!row) K8MsgHint(fmt::format("{}中没有编码为“{}”的项目。", provider.Label().Caption(), code));
     else if (!categories && provider.IsCategory(*row))

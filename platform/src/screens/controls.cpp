@@ -286,7 +286,12 @@ void TControl::SetValueText(const std::string&) { RaiseControlInput(*this, "没�
 void TControl::UserClick() { Click(); }
 
 void TControl::UserDblClick() {
-    if (OnDblClick) OnDblClick(*this);
+    if (OnDblClick) {
+        OnDblClick(*this);
+        return;
+    }
+    // A double click on a read-only lookup opens its picker, as its button does.
+    if (auto* edit = dynamic_cast<TButtonEdit*>(this); edit && edit->ReadOnly && edit->ButtonVisible()) edit->ButtonClick();
 }
 
 void TControl::UserSetValue(const std::string&) { RaiseControlInput(*this, "不能输入"); }

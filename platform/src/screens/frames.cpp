@@ -8,6 +8,7 @@
 #include "platform/core/text.h"
 #include "platform/rightskit/rightnames.h"
 #include "platform/data/uicontext.h"
+#include "platform/screens/editpicker.h"
 #include "screens/screens_internal.h"
 
 namespace platform {
@@ -631,6 +632,12 @@ void ExecuteFormCommand(TControl& root, std::string_view line, std::ostream& out
                 });
                 return;
             }
+        }
+        // A read-only lookup is filled through its picker: the item of that code or name is chosen there.
+        if (auto* edit = dynamic_cast<TButtonEdit*>(root.FindValueControl(w[1])); edit && FilledByPicker(*edit)) {
+            const std::string chosen = PickIntoEdit(*edit, rest(2), w[1]);
+            out << "已在“" << w[1] << "”的选择窗口中选择“" << chosen << "”。\n";
+            return;
         }
         root.SetValue(w[1], rest(2));
     } else if (cmd == "select" || cmd == "sel") {

@@ -3,6 +3,7 @@
 // categories only where the binding allows them.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "platform/billdesign/billdata.h"
@@ -10,6 +11,8 @@
 #include "platform/data/reflabel.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/screens/controls.h"
+#include "platform/screens/editpicker.h"
+#include "platform/screens/frames.h"
 #include "platform/testing/fixture.h"
 
 namespace test_reflabel {
@@ -97,6 +100,89 @@ TEST_F(RefLabelTest, TypedCodesAreLookedUpAndBadOnesRefused) {
         host.SetValue(c.categoryEdit ? "WPBEdt" : "GoodsBEdt", c.typed);
         EXPECT_EQ(c.categoryEdit ? Shown(WPBEdt, category_) : Shown(GoodsBEdt, goods_), c.shown) << c.typed;
     }
+}
+
+TEST_F(RefLabelTest, TypedNamesAreTakenAsCodesAreAndASharedNameIsRefused) {
+    // A second 墨盒, and an item whose name is another item's code.
+    session_.Database()->ExecScript("insert into JC_WP (RwID, StdCode, StdName, Level) values (6, '0202', '墨盒', -2),"
+                                    " (7, '0203', '0101', -2);");
+    CurrentUIContext().GetBaseDataProvider(tbl_Goods).Reload();
+    struct Case {
+        bool categoryEdit;
+        const char* typed;
+        const char* shown;
+        const char* hint;  // "" when taken
+    };
+    const Case cases[] = {
+        {false, "扫帚", "0201 扫帚 #5", ""},
+        {false, " 打印纸 ", "0101 打印纸 #2", ""},
+        {true, "清洁用品", "02 清洁用品 #4", ""},
+        // The name of a category only where categories may be chosen.
+        {false, "办公用品", "0101 打印纸 #2", "“办公用品”是物品的类别，只能选择明细项目。"},
+        // A name two items bear names neither; the item keeps its row.
+        {false, "墨盒", "0101 打印纸 #2", "物品中有 2 个名称为“墨盒”的项目（编码 0102、0202），请输入编码。"},
+        // A code goes before a name that reads the same.
+        {false, "0101", "0101 打印纸 #2", ""},
+        {false, "0201", "0201 扫帚 #5", ""},
+        {false, "没有的", "0201 扫帚 #5", "物品中没有编码为“没有的”的项目。"},
+    };
+    for (const auto& c : cases) {
+        if (*c.hint) session_.User().ExpectHint(c.hint);
+        host.SetValue(c.categoryEdit ? "WPBEdt" : "GoodsBEdt", c.typed);
+        EXPECT_EQ(c.categoryEdit ? Shown(WPBEdt, category_) : Shown(GoodsBEdt, goods_), c.shown) << c.typed;
+        session_.User().Verify();
+    }
+}
+
+// A read-only lookup is filled through its picker: "set" chooses the item of
+// that code or name in the picker window, "dropdown" lists what it offers.
+TEST_F(RefLabelTest, ReadOnlyLookupsAreFilledThroughTheirPicker) {
+    session_.Database()->ExecScript("insert into JC_WP (RwID, StdCode, StdName, Level) values (6, '0202', '墨盒', -2);");
+    CurrentUIContext().GetBaseDataProvider(tbl_Goods).Reload();
+    GoodsBEdt.ReadOnly = true;
+    EXPECT_TRUE(FilledByPicker(GoodsBEdt));
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* said;  // the line, or the refusal
+        bool refused;
+    };
+    const Case cases[] = {
+        {"0102", "0102 墨盒 #3", "已在“GoodsBEdt”的选择窗口中选择“0102 墨盒”。\n", false},
+        {"扫帚", "0201 扫帚 #5", "已在“GoodsBEdt”的选择窗口中选择“0201 扫帚”。\n", false},
+        {"99", "0201 扫帚 #5", "控件“GoodsBEdt”的选择窗口中没有“99”。", true},
+        {"墨盒", "0201 扫帚 #5", "控件“GoodsBEdt”的选择窗口中有 2 项是“墨盒”（0102 墨盒、0202 墨盒），请用编码选择。", true},
+        // Categories are not offered where only details may be chosen.
+        {"01", "0201 扫帚 #5", "控件“GoodsBEdt”的选择窗口中没有“01”。", true},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        try {
+            ExecuteFormCommand(host, std::string("set GoodsBEdt ") + c.typed, out);
+            EXPECT_FALSE(c.refused) << c.typed;
+            EXPECT_EQ(out.str(), c.said);
+        } catch (const EQELException& e) {
+            EXPECT_TRUE(c.refused) << c.typed;
+            EXPECT_EQ(std::string(e.what()), c.said);
+        }
+        EXPECT_EQ(Shown(GoodsBEdt, goods_), c.shown) << c.typed;
+    }
+    EXPECT_EQ(PickerItems(GoodsBEdt, "GoodsBEdt"), (std::vector<std::string>{"0101 打印纸", "0102 墨盒", "0201 扫帚", "0202 墨盒"}));
+    EXPECT_EQ(Shown(GoodsBEdt, goods_), "0201 扫帚 #5");
+
+    // A double click opens the picker as the button does.
+    session_.User().ExpectModalForm("frmBaseDataSelect", [](TForm& form) { form.Execute("取消"); });
+    GoodsBEdt.UserDblClick();
+    session_.User().Verify();
+
+    // An editable lookup takes typing; one without a picker stays read-only.
+    GoodsBEdt.ReadOnly = false;
+    EXPECT_FALSE(FilledByPicker(GoodsBEdt));
+    TButtonEdit plain{&host, "plain"};
+    plain.ReadOnly = true;
+    EXPECT_FALSE(FilledByPicker(plain));
+    session_.User().ExpectError("控件“plain”是只读的。");
+    RunUserStep([&] { host.SetValue("plain", "0101"); });
 }
 
 TEST_F(RefLabelTest, PicksOfferCategoriesOnlyWhereAllowed) {

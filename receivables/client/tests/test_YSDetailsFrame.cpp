@@ -140,6 +140,29 @@ TEST_F(YSDetailsFrameTest, TheBalanceColumnsHoldNumbers) {
     EXPECT_EQ(checked, 28);
 }
 
+// A receipt on the day of the bill it settles, and a refund of that day,
+// follow the bill: the balance never reads below what is owed.
+TEST_F(YSDetailsFrameTest, OnOneDateTheBillsComeBeforeTheReceiptsAndRefunds) {
+    f.session.Database()->ExecScript(
+        "insert into YS_TK1 (RwID, BillCode, BillFlag, KHID, CurrencyID, TKMoney, BWBTKMoney, TKDate, AccYear,"
+        " AccPeriod, KJIsAudit, CNIsAudit, ZGIsAudit, IsInit, DebitKMID) values"
+        " (2, 'TK2', 0, 1, 1, 10, 10, '2026-01-05', 2026, 1, 1, 1, 1, 0, 11);"
+        "insert into YS_GatheringBill1 (RwID, BillCode, BillFlag, KHID, CurrencyID, AllSKMoney, BWBAllSKMoney, SKDate,"
+        " AccYear, AccPeriod, KJIsAudit, CNIsAudit, IsInit, CreditKMID) values"
+        " (2, 'SK2', 0, 1, 1, 300, 300, '2026-01-05', 2026, 1, 1, 1, 0, 11);");
+    TFrmYSDetailsQuery* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const auto rows = Shown(*frame);
+    ASSERT_GE(rows.size(), 11u);
+    const std::vector<std::string> january(rows.begin() + 7, rows.begin() + 11);
+    EXPECT_EQ(january, (std::vector<std::string>{
+                           "2026|YS2|300.00|0.00|300.00",
+                           "2026|SK2|0.00|300.00|0.00",
+                           "2026|TK2|0.00|-10.00|10.00",
+                           "本月发生||300.00|290.00|10.00",
+                       }));
+}
+
 TEST_F(YSDetailsFrameTest, OpeningBillsNeverReset) {
     f.session.Database()->ExecScript(
         "insert into YS_ReceAcco1 (RwID, BillCode, BillFlag, KHID, CurrencyID, YSMoney, BWBYSMoney, YWDate, AccYear,"
