@@ -140,7 +140,7 @@ TEST_F(QalysScreenTest, AssetQueryConditionRowsAndTotal) {
     std::vector<std::string> ids = Column(*q, "RwID");
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(TotalOf(*q, "OrgnValue"), "1260000.00");
+    EXPECT_EQ(TotalOf(*q, "OrgnValue"), "1,260,000.00");
 }
 
 TEST_F(QalysScreenTest, ConditionControlsBindTheirFields) {
