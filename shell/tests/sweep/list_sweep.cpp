@@ -19,7 +19,10 @@
 //   - an amount out of the bills' money format: a column of amounts (the
 //     tables' money columns by caption, or a column the grid formats as
 //     money) holding a number without thousands separators ("12000.50") or
-//     with fewer than two decimals ("2000.5").
+//     with fewer than two decimals ("2000.5"),
+//   - a column mixing the two: amounts with separators ("12,000.50") and a
+//     number of a thousand and more without them ("12000.50", a sum or
+//     balance row the screen writes itself).
 // Faults known today are listed with the reason they remain: reported, not
 // failed.
 //
@@ -61,6 +64,8 @@ struct TKnownListFault {
 const TKnownListFault kKnownListFaults[] = {
     {"工资管理/", "银行", "职员的银行只存编号（BankID），没有可参照的银行表给出名称"},
     {"/物品/", "物品类别", "物品表的物品类别（WPKind）是没有字典的编码，产品的规则没有给出各值的名称"},
+    {"工资管理/", "应发合计", "工资的发放和查询表格按工资项目的“0.00”格式显示金额（没有千位分隔），改为单据的金额格式另行处理"},
+    {"工资管理/", "实发合计", "工资的发放和查询表格按工资项目的“0.00”格式显示金额（没有千位分隔），改为单据的金额格式另行处理"},
 };
 
 const TKnownListFault* KnownListFault(const std::string& where, const std::string& column) {
@@ -187,6 +192,18 @@ std::set<std::string> MoneyCaptions() {
 // Whether a text is an amount in the bills' money format: the whole part
 // grouped by thousands, at least two decimals ("12,000.50", "-300.00").
 // Answers true for a text that is no number at all (a total's caption).
+// Whether a text is an amount with thousands separators ("12,000.50").
+bool IsSeparatedAmount(const std::string& text) {
+    static const std::regex separated(R"(^-?[0-9]{1,3}(,[0-9]{3})+\.[0-9]+$)");
+    return std::regex_match(text, separated);
+}
+
+// Whether a text is a number of a thousand and more without separators.
+bool IsUnseparatedAmount(const std::string& text) {
+    static const std::regex plain(R"(^-?[0-9]{4,}\.[0-9]+$)");
+    return std::regex_match(text, plain);
+}
+
 bool IsMoneyText(const std::string& text, bool& number) {
     static const std::regex plain(R"(^-?[0-9,]+(\.[0-9]*)?$)");
     static const std::regex money(R"(^-?[0-9]{1,3}(,[0-9]{3})*\.[0-9]{2,}$)");
@@ -316,6 +333,11 @@ private:
             // An amount: a money column of the tables, or one the grid formats as money.
             const bool money = money_.count(caption) > 0 || grid.Columns(col).DisplayFormat.find("#,##0") != std::string::npos;
             if (money) ++MoneyColumns;
+            // A column showing some amounts with separators shows them all so
+            // (a sum or balance row a screen writes itself included).
+            bool separated = false;
+            for (int row = grid.FixedRows(); row < grid.RowCount() && row < grid.FixedRows() + 200 && !separated; ++row)
+                separated = grid.RowVisible(row) && IsSeparatedAmount(platform::Trim(grid.Cells(col, row)));
             for (int row = grid.FixedRows(); row < grid.RowCount() && row < grid.FixedRows() + 200; ++row) {
                 if (!grid.RowVisible(row)) continue;
                 const std::string text = platform::Trim(grid.Cells(col, row));
@@ -334,6 +356,10 @@ private:
                 }
                 if (text == "0" && kYearCaptions.count(caption)) {
                     Report(where, caption, "显示年度“0”");
+                    break;
+                }
+                if (separated && IsUnseparatedAmount(text)) {
+                    Report(where, caption, "金额“" + text + "”没有千位分隔，与同列其他金额不一致");
                     break;
                 }
                 bool number = false;
