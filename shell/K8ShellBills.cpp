@@ -260,12 +260,17 @@ std::string PlainCaption(const platform::TK8CtrlColumnSet& cs) {
     return caption.empty() ? std::string(cs.FieldName()) : caption;
 }
 
-// The choices of a dictionary field, one a line: code and caption.
+// The choices of a dictionary field, one a line: the caption, after the
+// entry's code where the field holds codes (科目类别 "12 现金"); a field
+// holding the entry's ID lists captions alone (折旧方法 "平均年限法"), as
+// its drop-down does.
 std::string ChoiceList(const platform::TK8CtrlColumnSet& cs, const std::string& field) {
     const auto choices = cs.Choices();
     if (choices.empty()) return fmt::format("字段 {} 没有可选的项。\n", field);
+    const bool byID = cs.RefColumnID() == platform::enumID;
     std::string out = fmt::format("{} 可选 {} 项：\n", field, choices.size());
-    for (const auto& c : choices) out += "  " + (c.Code.empty() || c.Code == c.Caption ? c.Caption : c.Code + " " + c.Caption) + "\n";
+    for (const auto& c : choices)
+        out += "  " + (byID || c.Code.empty() || c.Code == c.Caption ? c.Caption : c.Code + " " + c.Caption) + "\n";
     return out;
 }
 

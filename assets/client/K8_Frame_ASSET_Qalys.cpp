@@ -462,9 +462,9 @@ BillCode|资产代码|10|
 StdName|资产名称|10|
 MstrTypeName|资产大类|10|G)");
         for (int p = 1; p <= 12; ++p)
-            q.CreateColumn(std::to_string(p) + "月折旧额", "DPRCT" + std::to_string(p), platform::qctQuantity)
+            q.CreateColumn(std::to_string(p) + "月折旧额", "DPRCT" + std::to_string(p), platform::qctAmount)
                 .SetGathered(true);
-        q.CreateColumn("合计", "DPRCTYear", platform::qctQuantity).SetGathered(true);
+        q.CreateColumn("合计", "DPRCTYear", platform::qctAmount).SetGathered(true);
     }
     void DoGridViewDblClick(bool& handled) override {
         handled = false;
@@ -782,17 +782,22 @@ public:
 namespace {
 
 void AddUsedQuantities(TQELQueryDef& q) {
-    auto two = [&](const char* field, const char* top, const char* line, bool summed) {
-        q.CreateColumn(line, field, platform::qctQuantity).AddCptns({top, line}).SetGathered(summed);
+    // The values and their totals are amounts (shown as the bills show money);
+    // the shares are percentages.
+    auto amount = [&](const char* field, const char* top, const char* line) {
+        q.CreateColumn(line, field, platform::qctAmount).AddCptns({top, line}).SetGathered(true);
     };
-    two("OrgnValue", "资产原值", "合计", true);
-    two("OrgnRate", "资产原值", "占用比例(%)", false);
-    two("OOrgnValue", "资产原值", "其中：逾龄资产", true);
-    two("NOrgnValue", "资产原值", "其中：新增资产", true);
-    two("CurrValue", "资产净值", "合计", true);
-    two("CurrRate", "资产净值", "占用比例(%)", false);
-    two("OCurrValue", "资产净值", "其中：逾龄资产", true);
-    two("NCurrValue", "资产净值", "其中：新增资产", true);
+    auto share = [&](const char* field, const char* top) {
+        q.CreateColumn("占用比例(%)", field, platform::qctQuantity).AddCptns({top, "占用比例(%)"});
+    };
+    amount("OrgnValue", "资产原值", "合计");
+    share("OrgnRate", "资产原值");
+    amount("OOrgnValue", "资产原值", "其中：逾龄资产");
+    amount("NOrgnValue", "资产原值", "其中：新增资产");
+    amount("CurrValue", "资产净值", "合计");
+    share("CurrRate", "资产净值");
+    amount("OCurrValue", "资产净值", "其中：逾龄资产");
+    amount("NCurrValue", "资产净值", "其中：新增资产");
 }
 
 }  // namespace

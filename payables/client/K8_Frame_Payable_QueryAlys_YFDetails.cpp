@@ -68,9 +68,10 @@ void TFrmYFDetailsQuery::Put(const char* field, int row, std::string text) {
     GetGridView().SetCells(ColByColumnName(field), row, std::move(text));
 }
 
-// An amount: its text with two decimals, its value a number (exported as one).
+// An amount: its text as the bills show money (thousands separated, two
+// decimals), its value a number (exported as one).
 void TFrmYFDetailsQuery::PutAmount(const char* field, int row, double value) {
-    Put(field, row, FormatFloatValue(value, 2));
+    Put(field, row, FormatFloatValue(value, 2, true));
     GetGridView().Cell(ColByColumnName(field), row).Value = platform::Variant(value);
 }
 

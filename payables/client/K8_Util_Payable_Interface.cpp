@@ -4,6 +4,8 @@
 #include "K8_Util_Payable_QueryAnalyzeData.h"
 #include "platform/billdesign/billviewset.h"
 #include "platform/core/filter.h"
+#include "platform/data/enumlist.h"
+#include "platform/data/codeddicts.h"
 #include "platform/data/uicontext.h"
 
 namespace payables_client {
@@ -38,6 +40,15 @@ constexpr TPybBillKind kPybBillKinds[] = {
     {pbtOtherPayableBill, cls_OtherPayableModel, "其他应付款单"},
     {pbtPrePayWithPayableBill, cls_PrePayWithPayableModel, "预付冲应付款单"},
 };
+
+std::vector<platform::TK8CodedEnumItem> PybBillTypeEntries() {
+    std::vector<platform::TK8CodedEnumItem> out;
+    for (const TPybBillKind& k : kPybBillKinds) out.push_back({std::to_string(k.Type), k.Name});
+    return out;
+}
+
+// The bill types by name wherever a list shows a payables bill's 单据类型.
+const platform::TCodedEnumItemsRegistrar kPybBillTypeNames(platform::dictPybBillType, PybBillTypeEntries());
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <set>
 
 #include "K8_Frame_ASSET_Qalys.h"
@@ -140,7 +141,41 @@ TEST_F(QalysScreenTest, AssetQueryConditionRowsAndTotal) {
     std::vector<std::string> ids = Column(*q, "RwID");
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(TotalOf(*q, "OrgnValue"), "1260000.00");
+    EXPECT_EQ(TotalOf(*q, "OrgnValue"), "1,260,000.00");
+}
+
+// The occupation analyses and the depreciation query total amounts as the
+// bills show money; the occupation shares stay plain percentages.
+TEST_F(QalysScreenTest, AnalysesTotalAmountsInTheMoneyFormat) {
+    const std::regex money(R"(^-?[0-9]{1,3}(,[0-9]{3})*\.[0-9]{2}$)");
+    const struct {
+        platform::ClassID result, condi;
+        std::vector<const char*> amounts;
+    } kinds[] = {
+        {0x1263002a, 0x12630029, {"OrgnValue", "OOrgnValue", "NOrgnValue", "CurrValue", "OCurrValue", "NCurrValue"}},
+        {0x1263002c, 0x1263002b, {"OrgnValue", "CurrValue"}},
+        {0x1263002e, 0x1263002d, {"OrgnValue", "CurrValue"}},
+        {0x12630030, 0x1263002f, {"OrgnValue", "CurrValue"}},
+        {0x1263001a, 0x12630019, {"DPRCT1", "DPRCT12", "DPRCTYear"}},
+    };
+    std::set<std::string> originalTotals;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(platform::ClassIDToStr(k.result));
+        auto* q = Open(k.result, k.condi);
+        ASSERT_NE(q, nullptr);
+        for (const char* field : k.amounts) {
+            const std::string total = TotalOf(*q, field);
+            EXPECT_TRUE(std::regex_match(total, money)) << field << " = " << total;
+        }
+        if (k.result != 0x1263001a) {
+            originalTotals.insert(TotalOf(*q, "OrgnValue"));
+            for (const std::string& share : Column(*q, "OrgnRate"))
+                EXPECT_EQ(share.find(','), std::string::npos) << share;
+        }
+        platform::GetFrameMgr().CloseAll();
+    }
+    // The same cards by department, type, source and state: one total.
+    EXPECT_EQ(originalTotals.size(), 1u);
 }
 
 TEST_F(QalysScreenTest, ConditionControlsBindTheirFields) {

@@ -159,7 +159,8 @@ std::string TQELQueryFiller::DisplayText(const Variant& value, int columnType, i
                 return Variant::FromDateTime(value.AsDateTime()).AsString();
             }
             case qctAmount: {
-                std::string picture = decimals > 0 ? "0." + std::string(size_t(decimals), '0') : "0";
+                // As the bills show amounts: thousands separators, the column's decimals.
+                std::string picture = decimals > 0 ? "#,##0." + std::string(size_t(decimals), '0') : "#,##0";
                 return FormatCurr(picture, value.AsCurrency());
             }
             case qctQuantity: return SheetNumberText(value.AsDouble());

@@ -296,6 +296,10 @@ std::vector<TColumnChoice> ColumnChoices(const TQELDBColumnLabel& column, uint32
             for (const TK8EnumItem& item : DefaultEnumItems(kind))
                 if (!listed.count(item.ID) && refColumn == enumID)
                     out.push_back({std::to_string(item.ID), std::to_string(item.ID), item.Caption});
+            if (refColumn == enumCode)
+                for (const TK8CodedEnumItem& item : DefaultCodedEnumItems(kind))
+                    if (std::none_of(out.begin(), out.end(), [&](const TColumnChoice& c) { return c.Code == item.Code; }))
+                        out.push_back({item.Code, item.Code, item.Caption});
             return out;
         }
         for (int i = 0; i < provider.Count(); ++i) {
@@ -321,8 +325,15 @@ std::string ChoiceCaptionOf(const TQELDBColumnLabel& column, uint32_t refTable, 
     const bool none = ChoiceIsNoValue(column, stored);
     const bool codedZero = none && !stored.empty() && refTable == tbl_EnumDict && refColumn == enumCode;
     if (none && !codedZero) return {};
+    // A dictionary the module keeps in its code: the caption of the code,
+    // unless the installation's dictionary renames it (read below).
+    std::string coded;
+    if (IsDictionaryReference(column, refTable, refColumn) && refColumn == enumCode)
+        for (const TK8CodedEnumItem& item : DefaultCodedEnumItems(column.RefDictKind()))
+            if (item.Code == stored) coded = item.Caption;
     TK8UIContext* context = FindCurrentUIContext();
-    if (!context || !ColumnTakesChoices(column, refTable, refColumn)) return none ? std::string() : stored;
+    if (!context || !ColumnTakesChoices(column, refTable, refColumn))
+        return !coded.empty() ? coded : none ? std::string() : stored;
     try {
         TBaseDataProvider& provider = context->GetBaseDataProvider(refTable);
         if (codedZero) {
@@ -332,7 +343,7 @@ std::string ChoiceCaptionOf(const TQELDBColumnLabel& column, uint32_t refTable, 
                 if (row.FieldByColumnID(enumFamily).AsInteger() == kind && ChoiceRowText(row, enumCode) == stored)
                     return ChoiceRowText(row, enumValue);
             }
-            return {};
+            return coded;
         }
         if (refTable == tbl_EnumDict) {
             const int32_t kind = column.RefDictKind();
@@ -349,7 +360,7 @@ std::string ChoiceCaptionOf(const TQELDBColumnLabel& column, uint32_t refTable, 
                 if (row.FieldByColumnID(enumFamily).AsInteger() == kind && ChoiceRowText(row, enumCode) == stored)
                     return ChoiceRowText(row, enumValue);
             }
-            return stored;
+            return coded.empty() ? stored : coded;
         }
         int64_t id = 0;
         if (!TryStrToInt64(stored, id)) return stored;
@@ -360,6 +371,7 @@ std::string ChoiceCaptionOf(const TQELDBColumnLabel& column, uint32_t refTable, 
         }
     } catch (const EQELException&) {
     }
+    if (!coded.empty()) return coded;
     return none ? std::string() : stored;
 }
 std::string ChoiceCaptionOf(const TQELDBColumnLabel& column, const Variant& value) {

@@ -209,9 +209,19 @@ std::string ListColumnCaption(const TQELDBColumnLabel& column) {
     return caption.empty() ? std::string(column.Name()) : caption;
 }
 
+// The year of the set a row belongs to (column 4: ZTYear and its namesakes);
+// 0 when the row belongs to no one year.
+bool ListIsSetYear(const TQELDBColumnLabel& column) {
+    if (!ShownIsWholeNumber(column.DataType()) || column.RefTableID() != 0) return false;
+    for (const char* name : {"ZTYear", "YSYear", "DWND", "ZYYear"})
+        if (SameText(column.Name(), name)) return true;
+    return column.ColumnID() == 4 && Trim(column.Caption()).find("年度") != std::string::npos;
+}
+
 std::string ListValueText(const TQELDBColumnLabel& column, const Variant& value) {
     if (value.IsNull()) return {};
     std::string text = value.AsString();
+    if (ListIsSetYear(column) && Trim(text) == "0") return {};  // no year: nothing to read, never "0"
     if (ListIsFlag(column)) {
         const std::string t = Trim(text);
         if (t.empty()) return {};

@@ -13,6 +13,8 @@ namespace {
 struct TEnumRegistry {
     std::mutex lock;
     std::map<int32_t, TK8EnumItem> items;
+    // Coded dictionaries by kind, with the number of registrars holding each.
+    std::map<int32_t, std::pair<std::vector<TK8CodedEnumItem>, int>> coded;
     static TEnumRegistry& Get() {
         static TEnumRegistry registry;
         return registry;
@@ -36,6 +38,30 @@ TEnumItemsRegistrar::~TEnumItemsRegistrar() {
     auto& r = TEnumRegistry::Get();
     std::lock_guard guard(r.lock);
     for (int32_t id : ids_) r.items.erase(id);
+}
+
+TCodedEnumItemsRegistrar::TCodedEnumItemsRegistrar(int32_t kind, std::vector<TK8CodedEnumItem> items) : kind_(kind) {
+    auto& r = TEnumRegistry::Get();
+    std::lock_guard guard(r.lock);
+    auto at = r.coded.find(kind);
+    if (at == r.coded.end())
+        at = r.coded.emplace(kind, std::make_pair(std::move(items), 0)).first;
+    else if (at->second.first != items)
+        throw EQELException("字典类别 " + std::to_string(kind) + " 已登记了不同的项。");
+    ++at->second.second;
+}
+
+TCodedEnumItemsRegistrar::~TCodedEnumItemsRegistrar() {
+    auto& r = TEnumRegistry::Get();
+    std::lock_guard guard(r.lock);
+    if (auto at = r.coded.find(kind_); at != r.coded.end() && --at->second.second <= 0) r.coded.erase(at);
+}
+
+std::vector<TK8CodedEnumItem> DefaultCodedEnumItems(int32_t kind) {
+    auto& r = TEnumRegistry::Get();
+    std::lock_guard guard(r.lock);
+    const auto at = r.coded.find(kind);
+    return at == r.coded.end() ? std::vector<TK8CodedEnumItem>{} : at->second.first;
 }
 
 std::optional<TK8EnumItem> GetDefaultEnumItemByID(int32_t id) {

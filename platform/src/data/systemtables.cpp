@@ -10,6 +10,7 @@
 // and trade (Sys_OrgUnit.OrgLevelID, DanWFLID) and the unit an account set's
 // own unit stands for (Sys_OrgUnit.Orgid).
 
+#include "platform/data/codeddicts.h"
 #include "platform/data/columnlist.h"
 #include "platform/data/enumlist.h"
 #include "platform/data/platformtables.h"
@@ -208,6 +209,10 @@ constexpr auto kCurrencyColumns = Append(StdCodeColumns, {
 // The conversion methods a currency's 折算方式 holds: the items of
 // enumeration family 3.
 const TEnumItemsRegistrar kCurrencyConvertModes({{"乘汇率", 5, 3}, {"除汇率", 6, 3}});
+
+// A bill's red/blue flag, as the receivables and payables bills keep it:
+// an ordinary bill, a red bill reversing another, a bill a red one reversed.
+const TCodedEnumItemsRegistrar kRedBlueFlags(dictRedBlueFlag, {{"0", "蓝字单据"}, {"1", "红字单据"}, {"2", "已被红冲"}});
 
 constinit const TQELTableDef kSystemTables[] = {
     {&kDeptTable, kDeptColumns},

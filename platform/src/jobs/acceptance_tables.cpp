@@ -1,5 +1,6 @@
 #include "platform/jobs/acceptance_tables.h"
 
+#include "platform/data/codeddicts.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/jobs/purchase_tables.h"
@@ -42,7 +43,7 @@ constexpr TQELColumnLabelData kCG2YSColumns[] = {
     K8_SH_COL("CGYCode", "采购员代码", ysCGYCode, 60, 0, dtString),
     K8_SH_COL("CGYName", "采购员", ysCGYName, 60, 0, dtString),
     K8_SH_COL("YFBillID", "应付单据", ysYFBill, 0, 0, dtInteger),
-    K8_SH_COL("BillKind", "单据类型", ysBillKind, 0, 0, dtInteger),
+    {"BillKind", "单据类型", "0", "", tbl_EnumDict, enumCode, dictCGBillKind, ysBillKind, 0, 0, 0, dtInteger, 0x10, {}},
     {"BillDate", "单据日期", "", "", 0, 0, 0, ysDate, 0, 0, 0, dtDateTime, 0x10, {}},
 };
 
@@ -56,7 +57,7 @@ constexpr TQELColumnLabelData kCG2YSBColumns[] = {
     K8_SH_COL("BMID", "部门", ysbDept, 0, 0, dtInteger),
     K8_SH_COL("StoreID", "仓库", ysbStore, 0, 0, dtInteger),
     K8_SH_COL("Money", "金额", ysbMoney, 0, 2, dtFloat),
-    K8_SH_COL("BillKind", "单据类型", ysbBillKind, 0, 0, dtInteger),
+    {"BillKind", "单据类型", "0", "", tbl_EnumDict, enumCode, dictCGBillKind, ysbBillKind, 0, 0, 0, dtInteger, 0x10, {}},
     K8_SH_COL("SourceRwID", "来源行", ysbSourceRow, 0, 0, dtInteger),
 };
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/data/codeddicts.h"
+#include "platform/data/platformtables.h"
 #include "platform/data/tabledesc.h"
 
 namespace platform::billcolumns {
@@ -44,6 +46,17 @@ constexpr TQELColumnLabelData RefOf(TQELColumnLabelData c, uint32_t table, uint1
     c.RefColumnID = column;
     c.LinkGroup = group;
     return c;
+}
+// A column holding the code of a dictionary entry: shown by the entry's caption.
+constexpr TQELColumnLabelData DictOf(TQELColumnLabelData c, uint16_t kind) {
+    c.RefTableID = tbl_EnumDict;
+    c.RefColumnID = enumCode;
+    c.RefDictKind = kind;
+    return c;
+}
+// A bill's red/blue flag (0 ordinary, 1 a red bill, 2 reversed by one).
+constexpr TQELColumnLabelData RedBlueFlagColumn(int16_t id) {
+    return DictOf(IntColumn(id, "RedBlueBillFlag", "红蓝字标志"), dictRedBlueFlag);
 }
 // The column of a detail row that holds its head row's ID: it refers to the
 // head table's row ID.

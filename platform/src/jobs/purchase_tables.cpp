@@ -2,6 +2,7 @@
 
 #include "platform/jobs/acceptance_tables.h"
 
+#include "platform/data/codeddicts.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/sql/sqldb.h"
@@ -29,7 +30,7 @@ constexpr TQELColumnLabelData kSQDHColumns[] = {
     K8_CG_REF("Store", "仓库", tbl_Store, sqhStore, 2),
     K8_CG_REF("ZY", "申请人", tbl_Staff, sqhApplicant, 3),
     {"IsSubmit", "已提交", "0", "", 0, 0, 0, sqhSubmitted, 0, 0, 0, dtInteger, 0x11, {}},
-    {"SQKind", "申购类型", "0", "", 0, 0, 0, sqhKind, 0, 0, 0, dtInteger, 0x11, {}},
+    {"SQKind", "申购类型", "0", "", tbl_EnumDict, enumCode, dictSQKind, sqhKind, 0, 0, 0, dtInteger, 0x11, {}},
     {"SQKindName", "申购类型名称", "''", "", 0, 0, 0, sqhKindName, 60, 0, 0, dtString, 0x10, {}},
     {"Ref2ID", "关联项", "0", "", 0, 0, 0, sqhRef2, 0, 0, 0, dtInteger, 0x10, {}},
     {"PipeState", "流程状态", "0", "", 0, 0, 0, sqhPipeState, 0, 0, 0, dtInteger, 0x11, {}},
@@ -63,7 +64,7 @@ constexpr TQELColumnLabelData kSQDBColumns[] = {
     {"MaxApprvQty", "最大审批数量", "0", "", 0, 0, 0, sqbMaxApprvQty, 0, 4, 0, dtFloat, 0x11, {}},
     {"Remark", "申购说明", "''", "", 0, 0, 0, sqbRemark, 250, 0, 0, dtString, 0x10, {}},
     {"RefID", "关联单据", "0", "", 0, 0, 0, sqbRef, 0, 0, 0, dtInteger, 0x10, {}},
-    {"SQKind", "申购类型", "0", "", 0, 0, 0, sqbKind, 0, 0, 0, dtInteger, 0x10, {}},
+    {"SQKind", "申购类型", "0", "", tbl_EnumDict, enumCode, dictSQKind, sqbKind, 0, 0, 0, dtInteger, 0x10, {}},
     {"Ref2ID", "关联项", "0", "", 0, 0, 0, sqbRef2, 0, 0, 0, dtInteger, 0x10, {}},
     {"LastPrice", "最近进价", "0", "", 0, 0, 0, sqbLastPrice, 0, 4, 0, dtFloat, 0x10, {}},
     {"ApprvDate", "审批日期", "", "", 0, 0, 0, sqbApprvDate, 0, 0, 0, dtDateTime, 0x10, {}},
@@ -82,7 +83,7 @@ constexpr TQELColumnLabelData kNBCGHColumns[] = {
     {"BillDate", "采购日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}},
     K8_CG_REF("BM", "部门", tbl_Dept, sqhDept, 1),
     {"IsSubmit", "已提交", "0", "", 0, 0, 0, sqhSubmitted, 0, 0, 0, dtInteger, 0x11, {}},
-    {"SQKind", "申购类型", "0", "", 0, 0, 0, sqhKind, 0, 0, 0, dtInteger, 0x11, {}},
+    {"SQKind", "申购类型", "0", "", tbl_EnumDict, enumCode, dictSQKind, sqhKind, 0, 0, 0, dtInteger, 0x11, {}},
 };
 constexpr TQELTableLabelData kNBCGBTable = {"jxc_nbcgb", "采购单明细", tbl_JXC_NBCGB, 0, 0, PurchaseRowClassOf(10), 0, tkOther, 4, 0};
 constexpr TQELColumnLabelData kNBCGBColumns[] = {
@@ -107,7 +108,7 @@ constexpr TQELColumnLabelData kCGJHDBColumns[] = {
     {"Mark", "标记", "0", "", 0, 0, 0, jhbMark, 0, 0, 0, dtInteger, 0x10, {}},
     {"RealQty", "采购数量", "0", "", 0, 0, 0, jhbRealQty, 0, 4, 0, dtFloat, 0x10, {}},
     {"StoreID", "仓库", "0", "", 0, 0, 0, jhbStore, 0, 0, 0, dtInteger, 0x10, {}},
-    {"PipeState", "流程状态", "0", "", 0, 0, 0, jhbPipeState, 0, 0, 0, dtInteger, 0x10, {}},
+    {"PipeState", "流程状态", "0", "", tbl_EnumDict, enumCode, dictCGPipeState, jhbPipeState, 0, 0, 0, dtInteger, 0x10, {}},
     {"CGYID", "采购员", "0", "", tbl_Staff, 1, 0, jhbBuyer, 0, 0, 2, dtInteger, 0x10, {}},
     {"CGYName", "采购员名称", "''", "", tbl_Staff, 8, 0, jhbBuyerName, 60, 0, 2, dtString, 0x10, {}},
     {"ApproveRemark", "审批备注", "''", "", 0, 0, 0, jhbApproveRemark, 250, 0, 0, dtString, 0x10, {}},
@@ -156,7 +157,7 @@ constexpr TQELColumnLabelData kCGJHDBColumns[] = {
     {"Lv1Man", "一级审批人", "''", "", 0, 0, 0, 0x7C, 60, 0, 0, dtString, 0x10, {}},
     {"Lv2Date", "二级审批日期", "", "", 0, 0, 0, 0x7D, 0, 0, 0, dtDateTime, 0x10, {}},
     {"Lv2Man", "二级审批人", "''", "", 0, 0, 0, 0x7E, 60, 0, 0, dtString, 0x10, {}},
-    {"SQKind", "申购类型", "0", "", 0, 0, 0, 0x7F, 0, 0, 0, dtInteger, 0x10, {}},
+    {"SQKind", "申购类型", "0", "", tbl_EnumDict, enumCode, dictSQKind, 0x7F, 0, 0, 0, dtInteger, 0x10, {}},
     // What the order notification shows of a line besides.
     {"HandCode", "手工单号", "''", "", 0, 0, 0, 0x80, 50, 0, 0, dtString, 0x10, {}},
     {"ArriveDate", "到货日期", "", "", 0, 0, 0, 0x6D, 0, 0, 0, dtDateTime, 0x10, {}},

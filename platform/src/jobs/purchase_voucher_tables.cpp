@@ -1,5 +1,6 @@
 #include "platform/jobs/purchase_voucher_tables.h"
 
+#include "platform/data/codeddicts.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/jobs/purchase_tables.h"
@@ -24,7 +25,7 @@ constexpr TQELColumnLabelData kSourceColumns[] = {
     {"StoreID", "仓库", "0", "", tbl_Store, 1, 0, pzsStore, 0, 0, 3, dtInteger, 0x10, {}},
     {"StoreName", "申购仓库", "''", "", tbl_Store, 8, 0, pzsStoreName, 60, 0, 3, dtString, 0x10, {}},
     K8_PZS_COL("TargetKind", "对象类型", pzsTargetKind, 0, 0, dtInteger),
-    K8_PZS_COL("BillKind", "单据类型", pzsBillKind, 0, 0, dtInteger),
+    {"BillKind", "单据类型", "0", "", tbl_EnumDict, enumCode, dictCGBillKind, pzsBillKind, 0, 0, 0, dtInteger, 0x10, {}},
     {"CheckDate", "验收日期", "", "", 0, 0, 0, pzsDate, 0, 0, 0, dtDateTime, 0x10, {}},
     K8_PZS_COL("SHRef", "验收关联", pzsSHRef, 0, 0, dtInteger),
     K8_PZS_COL("PzRef", "凭证关联", pzsPzRef, 0, 0, dtInteger),

@@ -1,5 +1,6 @@
 #include "platform/jobs/urgent_tables.h"
 
+#include "platform/data/codeddicts.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/jobs/purchase_tables.h"
@@ -42,7 +43,7 @@ constexpr TQELColumnLabelData kJJSQDBColumns[] = {
     K8_JJ_COL("GYSID", "供应商ID", jjbGYS, 0, 0, dtInteger),
     K8_JJ_COL("GYSName", "供应商", jjbGYSName, 60, 0, dtString),
     K8_JJ_COL("UnitPrice", "单价", jjbPrice, 0, 6, dtFloat),
-    K8_JJ_COL("PipeState", "紧急流程状态", jjbPipeState, 0, 0, dtInteger),
+    {"PipeState", "紧急流程状态", "0", "", tbl_EnumDict, enumCode, dictUrgentPipeState, jjbPipeState, 0, 0, 0, dtInteger, 0x10, {}},
     K8_JJ_COL("IsSubmit", "已提交", jjbSubmitted, 0, 0, dtInteger),
     K8_JJ_COL("BMID", "申购部门ID", jjbDept, 0, 0, dtInteger),
     K8_JJ_COL("BMName", "申购部门", jjbDeptName, 60, 0, dtString),

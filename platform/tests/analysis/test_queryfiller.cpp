@@ -205,6 +205,27 @@ TEST(QueryFiller, RowNumbersCollapseAndDisplayTypes) {
     EXPECT_EQ(TQELQueryFiller::DisplayText(Variant("2026-01-03"), qctDateTime), "2026-01-03");
 }
 
+// A ledger's or query's amounts read as the bills show them: thousands
+// separators and the column's decimals, never "12000.50".
+TEST(QueryFiller, AmountsShowThousandsSeparatorsInTheirDecimals) {
+    struct Case {
+        Variant Value;
+        int Decimals;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {Variant(12000.5), 2, "12,000.50"},
+        {Variant(-1234567.891), 2, "-1,234,567.89"},
+        {Variant(999.994), 2, "999.99"},
+        {Variant(12000.5), 4, "12,000.5000"},
+        {Variant(12000.4), 0, "12,000"},
+        {Variant("3000"), 2, "3,000.00"},
+        {Variant(0), 2, "0.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TQELQueryFiller::DisplayText(c.Value, qctAmount, c.Decimals), c.Shown) << c.Shown;
+}
+
 TEST(QueryFiller, SameTextsMergeDownDataRows) {
     auto rs = TQELRecordSet::Create();
     rs->AddField("Proj", dtString);

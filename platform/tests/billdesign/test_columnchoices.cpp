@@ -8,7 +8,9 @@
 #include "platform/core/errors.h"
 #include "platform/data/enumlist.h"
 #include "platform/data/platformtables.h"
+#include "platform/billdesign/billshown.h"
 #include "platform/data/uicontext.h"
+#include "platform/jobs/receivables_jobs.h"
 #include "platform/testing/fixture.h"
 
 namespace test_columnchoices {
@@ -112,6 +114,53 @@ TEST(ColumnChoices, AStoredValueThatIsNoEntryShowsAsItIs) {
     f.Field("WayID").SetValue(Variant(int32_t(7198)));
     EXPECT_EQ(f.Field("WayID").DisplayText(), "年限总和法");
     EXPECT_TRUE(f.Field("WayID").SetValueText("年限总和法"));
+}
+
+// A dictionary the modules keep in their code (a bill's red/blue flag, held
+// 0/1/2 in YS_ReceAcco1): the bill and the lists show the caption of the
+// code, a person picks by caption, and the installation's dictionary may
+// rename an entry.
+TEST(ColumnChoices, ACodedDictionaryOfTheCodeShowsItsCaptions) {
+    ChoiceFixture f;
+    const TQELDBTableLabel& head = TableLabelByID(receivables_jobs::tbl_YS_ReceAcco1);
+    auto bill = head.CreateEmptyCacheItem();
+    TK8CtrlColumnSets sets(nullptr, 0, head);
+    sets.Bind(nullptr, bill.get());
+    TK8CtrlColumnSet& flag = *sets.FindColumnSet("RedBlueBillFlag");
+    ASSERT_TRUE(flag.TakesChoices());
+    const TQELDBColumnLabel& column = flag.ColumnLabel();
+    struct Case {
+        int32_t Stored;
+        const char* Shown;
+    };
+    for (const Case c : {Case{0, "蓝字单据"}, Case{1, "红字单据"}, Case{2, "已被红冲"}, Case{7, "7"}}) {
+        flag.SetValue(Variant(c.Stored));
+        EXPECT_EQ(flag.DisplayText(), c.Shown) << c.Stored;
+        EXPECT_EQ(ListValueText(column, Variant(c.Stored)), c.Shown) << "as a list shows it";
+    }
+    ASSERT_TRUE(flag.SetValueText("红字单据"));
+    EXPECT_EQ(flag.Value().AsInteger(), 1);
+    std::vector<std::string> captions;
+    for (const auto& choice : flag.Choices()) captions.push_back(choice.Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"蓝字单据", "红字单据", "已被红冲"}));
+    f.db->Execute("insert into JC_EnumDict (EnumID, EnumCode, EnumValue, EnumFamily) values (90011, '1', '红字', 9001)");
+    f.session.Context().GetBaseDataProvider(tbl_EnumDict).Reload();
+    EXPECT_EQ(flag.DisplayText(), "红字") << "the installation's name of the entry";
+}
+
+// A kind is the module's: registered again with the same entries it is kept
+// until the last registrar goes; other entries under the same kind are refused.
+TEST(ColumnChoices, ACodedDictionaryIsRegisteredOnceWithItsEntries) {
+    const int32_t kind = 9901;
+    {
+        const TCodedEnumItemsRegistrar first(kind, {{"0", "甲"}, {"1", "乙"}});
+        {
+            const TCodedEnumItemsRegistrar again(kind, {{"0", "甲"}, {"1", "乙"}});
+            EXPECT_THROW(TCodedEnumItemsRegistrar(kind, {{"0", "丙"}}), EQELException);
+        }
+        EXPECT_EQ(DefaultCodedEnumItems(kind).size(), 2u) << "the first registrar still holds the kind";
+    }
+    EXPECT_TRUE(DefaultCodedEnumItems(kind).empty());
 }
 
 

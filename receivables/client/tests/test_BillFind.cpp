@@ -146,7 +146,7 @@ TEST_F(BillFindScreen, GroupsLabelsPageBreaksAndFolding) {
     for (int r = 1; r < g.RowCount(); ++r)
         if (platform::TQELQueryFiller::LevelOfRow(g, r) >= 0)
             labels.push_back(g.Cells(code, r) + "|" + g.Cells(frame->ColByColumnName("NoteMoney"), r));
-    EXPECT_EQ(labels, (std::vector<std::string>{"小 计|800.00", "小 计|600.00", "合 计|1400.00"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"小 计|800.00", "小 计|600.00", "合 计|1,400.00"}));
     ASSERT_EQ(frame->PageBreakRows().size(), 2u);
     // A double click on a subtotal folds its group and unfolds it again.
     const int first = frame->PageBreakRows()[0];

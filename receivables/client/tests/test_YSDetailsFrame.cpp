@@ -120,6 +120,25 @@ TEST_F(YSDetailsFrameTest, HeadOpeningRowBalancesAndMonthRows) {
     EXPECT_EQ(g.Cell(1, TFrmYSDetailsQuery::kFirstRow).Color, platform::TColor(12632256));
 }
 
+// Amounts of a thousand and more read as the bills show money on every
+// row the screen writes itself: balances, month and cumulative sums.
+TEST_F(YSDetailsFrameTest, AmountsShowThousandsSeparated) {
+    f.session.Database()->ExecScript("update YS_ReceAcco1 set YSMoney = 12000.5, BWBYSMoney = 12000.5 where RwID = 2;");
+    TFrmYSDetailsQuery* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const std::vector<std::string> rows = Shown(*frame);
+    ASSERT_EQ(rows.size(), 14u);
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + 7, rows.end()), (std::vector<std::string>{
+                                                                          "2026|YS2|12,000.50|0.00|12,000.50",
+                                                                          "本月发生||12,000.50|0.00|12,000.50",
+                                                                          "本年累计||12,000.50|0.00|12,000.50",
+                                                                          "2026|TK1|0.00|-100.00|12,100.50",
+                                                                          "2026|HZ1|0.00|0.00|12,100.50",
+                                                                          "本月发生||0.00|-100.00|12,100.50",
+                                                                          "本年累计||12,000.50|-100.00|12,100.50",
+                                                                      }));
+}
+
 // The balances are numbers (an export writes them as numbers), whatever
 // row they are on: opening, bill, month and cumulative rows.
 TEST_F(YSDetailsFrameTest, TheBalanceColumnsHoldNumbers) {

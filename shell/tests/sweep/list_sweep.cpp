@@ -10,7 +10,19 @@
 //   - a reference or dictionary entry by its number: a column captioned as
 //     the tables caption a reference (部门, 币别, 应收科目, 工资类别) holding a
 //     whole number (its row ID, or 0 for none),
-//   - a flag as True/False (lists read 是/否).
+//   - a flag as True/False (lists read 是/否),
+//   - a dictionary entry by its code: a column captioned as the tables
+//     caption a dictionary column (红蓝字标志, 单据类型, 折旧方法) holding
+//     an entry's code or ID, or its code and caption run together
+//     ("195 平均年限法"), where the entry's caption is read,
+//   - a year as 0 (年度标识 0: a row of no one year shows no year),
+//   - an amount out of the bills' money format: a column of amounts (the
+//     tables' money columns by caption, or a column the grid formats as
+//     money) holding a number without thousands separators ("12000.50") or
+//     with fewer than two decimals ("2000.5"),
+//   - a column mixing the two: amounts with separators ("12,000.50") and a
+//     number of a thousand and more without them ("12000.50", a sum or
+//     balance row the screen writes itself).
 // Faults known today are listed with the reason they remain: reported, not
 // failed.
 //
@@ -21,6 +33,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -31,6 +44,7 @@
 #include "platform/billdesign/billdata.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/data/enumlist.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
@@ -50,6 +64,8 @@ struct TKnownListFault {
 const TKnownListFault kKnownListFaults[] = {
     {"工资管理/", "银行", "职员的银行只存编号（BankID），没有可参照的银行表给出名称"},
     {"/物品/", "物品类别", "物品表的物品类别（WPKind）是没有字典的编码，产品的规则没有给出各值的名称"},
+    {"工资管理/", "应发合计", "工资的发放和查询表格按工资项目的“0.00”格式显示金额（没有千位分隔），改为单据的金额格式另行处理"},
+    {"工资管理/", "实发合计", "工资的发放和查询表格按工资项目的“0.00”格式显示金额（没有千位分隔），改为单据的金额格式另行处理"},
 };
 
 const TKnownListFault* KnownListFault(const std::string& where, const std::string& column) {
@@ -98,6 +114,101 @@ std::set<std::string> ReferenceCaptions() {
             if (!caption.empty() && !IsFieldNameCaption(caption)) out.insert(caption);
         }
     return out;
+}
+
+// The dictionaries whose entries a list column of that caption holds: the
+// tables' columns bound to a dictionary, by caption.
+std::map<std::string, std::set<int32_t>> DictionaryCaptions() {
+    std::map<std::string, std::set<int32_t>> out;
+    for (const platform::TQELTableDef& t : platform::RegisteredTables())
+        for (const platform::TQELColumnLabelData& d : t.Columns) {
+            if (d.RefTableID != platform::tbl_EnumDict || d.RefDictKind == 0 || !d.Caption) continue;
+            std::string caption = platform::Trim(d.Caption);
+            if (EndsWithId(caption)) caption = platform::Trim(caption.substr(0, caption.size() - 2));
+            if (!caption.empty() && !IsFieldNameCaption(caption)) out[caption].insert(int32_t(d.RefDictKind));
+        }
+    return out;
+}
+
+// One dictionary's entries as a list may wrongly show them: the entry's code
+// (and its ID), each with the caption a person reads instead.
+struct TDictionaryEntries {
+    std::map<std::string, std::string> CaptionOfCode;
+    std::set<std::string> Captions;
+};
+
+std::map<int32_t, TDictionaryEntries> DictionaryEntries(const std::map<std::string, std::set<int32_t>>& captions) {
+    std::map<int32_t, TDictionaryEntries> out;
+    // The dictionaries the modules keep in their code.
+    for (const auto& [caption, kinds] : captions)
+        for (int32_t kind : kinds)
+            for (const platform::TK8CodedEnumItem& item : platform::DefaultCodedEnumItems(kind)) {
+                out[kind].Captions.insert(item.Caption);
+                out[kind].CaptionOfCode.emplace(item.Code, item.Caption);
+            }
+    auto text = [](platform::TK8CacheItem& row, int16_t column) {
+        auto f = row.FindFieldByColumnID(column);
+        return f.Item() && !f.IsNull() ? platform::Trim(f.AsString()) : std::string();
+    };
+    try {
+        const platform::TQELCollection& rows =
+            platform::CurrentUIContext().GetBaseDataProvider(platform::tbl_EnumDict).Rows();
+        for (int i = 0; i < rows.Count(); ++i) {
+            auto& row = rows.ItemAs<platform::TK8CacheItem>(i);
+            TDictionaryEntries& e = out[int32_t(row.FieldByColumnID(platform::enumFamily).AsInteger())];
+            const std::string caption = text(row, platform::enumValue);
+            e.Captions.insert(caption);
+            for (int16_t column : {int16_t(platform::enumCode), int16_t(platform::enumID)})
+                if (const std::string code = text(row, column); !code.empty()) e.CaptionOfCode.emplace(code, caption);
+        }
+    } catch (const std::exception&) {
+    }
+    for (auto& [kind, e] : out)
+        for (const platform::TK8EnumItem& item : platform::DefaultEnumItems(kind)) {
+            e.Captions.insert(item.Caption);
+            e.CaptionOfCode.emplace(std::to_string(item.ID), item.Caption);
+        }
+    return out;
+}
+
+// The captions the tables give to the year of the set a row belongs to.
+const std::set<std::string> kYearCaptions = {"年度", "账套年度", "年度标识", "预算年度"};
+
+// The captions the tables give to amounts (money columns), as lists head them.
+std::set<std::string> MoneyCaptions() {
+    std::set<std::string> money, other;
+    for (const platform::TQELTableDef& t : platform::RegisteredTables())
+        for (const platform::TQELColumnLabelData& d : t.Columns) {
+            if (!d.Caption || d.RefTableID != 0) continue;
+            const std::string caption = platform::Trim(d.Caption);
+            if (caption.empty()) continue;
+            (platform::TQELDataType(d.DataType) == platform::dtCurrency ? money : other).insert(caption);
+        }
+    // A caption the tables give to other values too (数量 as a count) is no sure amount.
+    for (const std::string& c : other) money.erase(c);
+    return money;
+}
+
+// Whether a text is an amount in the bills' money format: the whole part
+// grouped by thousands, at least two decimals ("12,000.50", "-300.00").
+// Answers true for a text that is no number at all (a total's caption).
+// Whether a text is an amount with thousands separators ("12,000.50").
+bool IsSeparatedAmount(const std::string& text) {
+    static const std::regex separated(R"(^-?[0-9]{1,3}(,[0-9]{3})+\.[0-9]+$)");
+    return std::regex_match(text, separated);
+}
+
+// Whether a text is a number of a thousand and more without separators.
+bool IsUnseparatedAmount(const std::string& text) {
+    static const std::regex plain(R"(^-?[0-9]{4,}\.[0-9]+$)");
+    return std::regex_match(text, plain);
+}
+
+bool IsMoneyText(const std::string& text, bool& number) {
+    static const std::regex plain(R"(^-?[0-9,]+(\.[0-9]*)?$)");
+    static const std::regex money(R"(^-?[0-9]{1,3}(,[0-9]{3})*\.[0-9]{2,}$)");
+    number = std::regex_match(text, plain);
+    return !number || std::regex_match(text, money);
 }
 
 // The person in front of the sweep: boxes answered with their default,
@@ -159,6 +270,7 @@ std::vector<platform::TAction*> FillingActions(platform::TForm& form) {
 class TListSweep {
 public:
     int Grids = 0, Rows = 0, Failed = 0, Known = 0;
+    int Columns = 0, DictionaryColumns = 0, MoneyColumns = 0;
 
     // Reads every grid the window shows.
     void Read(platform::TForm& form, const std::string& where) {
@@ -170,7 +282,29 @@ public:
 
 private:
     std::set<std::string> references_ = ReferenceCaptions();
+    std::map<std::string, std::set<int32_t>> dictionaries_ = DictionaryCaptions();
+    std::map<int32_t, TDictionaryEntries> entries_ = DictionaryEntries(dictionaries_);
+    std::set<std::string> money_ = MoneyCaptions();
     std::set<std::string> reported_;
+
+    // The caption a dictionary column of this caption shows instead of the
+    // text ("" when the text is a caption, or no code of its dictionaries).
+    std::string CodeShown(const std::string& caption, const std::string& text) const {
+        const auto kinds = dictionaries_.find(caption);
+        if (kinds == dictionaries_.end() || text.empty()) return {};
+        for (int32_t kind : kinds->second) {
+            const auto e = entries_.find(kind);
+            if (e == entries_.end() || e->second.Captions.count(text)) continue;
+            if (const auto code = e->second.CaptionOfCode.find(text); code != e->second.CaptionOfCode.end())
+                return code->second;
+            // The code and the caption run together ("195 平均年限法").
+            if (const size_t blank = text.find(' '); blank != std::string::npos)
+                if (const auto code = e->second.CaptionOfCode.find(text.substr(0, blank));
+                    code != e->second.CaptionOfCode.end() && platform::Trim(text.substr(blank)) == code->second)
+                    return code->second;
+        }
+        return {};
+    }
 
     void Report(const std::string& where, const std::string& column, const std::string& what) {
         const std::string line = where + "：列“" + column + "”" + what;
@@ -194,6 +328,16 @@ private:
                 continue;
             }
             const bool reference = references_.count(caption) > 0;
+            ++Columns;
+            if (dictionaries_.count(caption)) ++DictionaryColumns;
+            // An amount: a money column of the tables, or one the grid formats as money.
+            const bool money = money_.count(caption) > 0 || grid.Columns(col).DisplayFormat.find("#,##0") != std::string::npos;
+            if (money) ++MoneyColumns;
+            // A column showing some amounts with separators shows them all so
+            // (a sum or balance row a screen writes itself included).
+            bool separated = false;
+            for (int row = grid.FixedRows(); row < grid.RowCount() && row < grid.FixedRows() + 200 && !separated; ++row)
+                separated = grid.RowVisible(row) && IsSeparatedAmount(platform::Trim(grid.Cells(col, row)));
             for (int row = grid.FixedRows(); row < grid.RowCount() && row < grid.FixedRows() + 200; ++row) {
                 if (!grid.RowVisible(row)) continue;
                 const std::string text = platform::Trim(grid.Cells(col, row));
@@ -204,6 +348,23 @@ private:
                 }
                 if (reference && ListSweepIsWholeNumber(text)) {
                     Report(where, caption, "显示编号“" + text + "”而不是名称");
+                    break;
+                }
+                if (const std::string name = CodeShown(caption, text); !name.empty()) {
+                    Report(where, caption, "显示代码“" + text + "”而不是名称“" + name + "”");
+                    break;
+                }
+                if (text == "0" && kYearCaptions.count(caption)) {
+                    Report(where, caption, "显示年度“0”");
+                    break;
+                }
+                if (separated && IsUnseparatedAmount(text)) {
+                    Report(where, caption, "金额“" + text + "”没有千位分隔，与同列其他金额不一致");
+                    break;
+                }
+                bool number = false;
+                if (money && !IsMoneyText(text, number)) {
+                    Report(where, caption, "金额“" + text + "”不是单据的金额格式（千位分隔、两位以上小数）");
                     break;
                 }
             }
@@ -315,7 +476,9 @@ int main(int argc, char** argv) {
     }
     closeAll();
     platform::SetCurrentUser(nullptr);
-    std::cout << "菜单项 " << entries << " 个，读过表格 " << sweep.Grids << " 次（数据行 " << sweep.Rows << " 行）；问题 "
+    std::cout << "菜单项 " << entries << " 个，读过表格 " << sweep.Grids << " 次（数据行 " << sweep.Rows << " 行，列 "
+              << sweep.Columns << " 个，其中字典列 " << sweep.DictionaryColumns << " 个、金额列 " << sweep.MoneyColumns
+              << " 个）；问题 "
               << sweep.Failed << " 个，已知问题 " << sweep.Known << " 个\n";
     return sweep.Failed ? 1 : 0;
 }

@@ -1,6 +1,10 @@
 #include "K8JXC_Util_CGDefine.h"
 
 #include <charconv>
+#include <vector>
+
+#include "platform/data/enumlist.h"
+#include "platform/data/codeddicts.h"
 
 namespace purchase_jobs {
 
@@ -95,6 +99,36 @@ std::string GetBillCaptionByTagText(const std::string& tagText) {
     }
     return GetBillCaptionByTag(tag);
 }
+
+// ---- the vocabulary as dictionaries ------------------------------------------------
+
+namespace {
+
+std::vector<platform::TK8CodedEnumItem> PipeStateEntries(std::span<const TPipeStateRemarkRec> table) {
+    std::vector<platform::TK8CodedEnumItem> out;
+    for (const auto& row : table) out.push_back({std::to_string(row.State), row.Remark});
+    return out;
+}
+
+std::vector<platform::TK8CodedEnumItem> BillKindEntries() {
+    std::vector<platform::TK8CodedEnumItem> out;
+    for (const auto& row : K8BillInfoArr)
+        if (row.Tag > 0) out.push_back({std::to_string(row.Tag), row.Caption});
+    return out;
+}
+
+// Lists and bills show a pipe state, a bill kind and a requisition's kind
+// by these captions (the tables bind the columns to the kinds).
+const platform::TCodedEnumItemsRegistrar kCGPipeStates(platform::dictCGPipeState,
+                                                       PipeStateEntries(JXC_CG_PipeState_PipeArr));
+const platform::TCodedEnumItemsRegistrar kUrgentPipeStates(platform::dictUrgentPipeState,
+                                                           PipeStateEntries(JXC_Urgent_PipeState_PipeArr));
+const platform::TCodedEnumItemsRegistrar kCGBillKinds(platform::dictCGBillKind, BillKindEntries());
+// The kind each requisition model writes into its head (部门, 库房, 厨房 and the internal purchase bill).
+const platform::TCodedEnumItemsRegistrar kSQKinds(platform::dictSQKind,
+                                                  {{"0", "部门申购"}, {"1", "库房申购"}, {"2", "厨房申购"}, {"3", "采购单"}});
+
+}  // namespace
 
 // ---- jobs ------------------------------------------------------------------------
 

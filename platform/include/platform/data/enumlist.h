@@ -42,6 +42,33 @@ private:
     std::vector<int32_t> ids_;
 };
 
+// A dictionary a module keeps in its own code, held by codes: a bill's
+// red/blue flag (0 蓝字, 1 红字, 2 已红冲), a purchase line's pipe state. A
+// column bound to the kind by code (tbl_EnumDict, enumCode) shows the
+// caption of its code and is chosen by caption, as a dictionary the
+// installation keeps in JC_EnumDict; rows of JC_EnumDict of the same kind
+// and code rename an entry. A kind registered again with the same entries
+// is kept once; with other entries it raises EQELException naming the kind.
+struct TK8CodedEnumItem {
+    std::string Code;
+    std::string Caption;
+    friend bool operator==(const TK8CodedEnumItem&, const TK8CodedEnumItem&) = default;
+};
+
+class TCodedEnumItemsRegistrar {
+public:
+    TCodedEnumItemsRegistrar(int32_t kind, std::vector<TK8CodedEnumItem> items);
+    ~TCodedEnumItemsRegistrar();
+    TCodedEnumItemsRegistrar(const TCodedEnumItemsRegistrar&) = delete;
+    TCodedEnumItemsRegistrar& operator=(const TCodedEnumItemsRegistrar&) = delete;
+
+private:
+    int32_t kind_;
+};
+
+// The coded entries of a kind, in registration order (none: empty).
+std::vector<TK8CodedEnumItem> DefaultCodedEnumItems(int32_t kind);
+
 // The default entry of the ID, without the dictionary table.
 std::optional<TK8EnumItem> GetDefaultEnumItemByID(int32_t id);
 // Lookups over the default entries alone (the dictionary table's renames do
