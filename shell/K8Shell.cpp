@@ -570,6 +570,16 @@ public:
         return (dbl_ ? "双击“" : "“") + what_ + "”没有打开或改变任何内容" + (why.empty() ? "" : "：" + why) + "。\n";
     }
     const std::string& What() const { return what_; }
+    // The success line of an action that closes its window (关闭, 退出,
+    // 确定, 返回) but left it open says so, with the answer that kept it:
+    // "已执行“关闭”，窗口“…”仍然打开（已回答“否”）。".
+    std::string KeptOpen(std::string done, const std::string& declined) const {
+        if (!action_ || !closing_ || done.size() < 4 || done.compare(done.size() - 4, 4, "。\n") != 0) return done;
+        const auto forms = platform::OpenForms();
+        if (std::find(forms.begin(), forms.end(), form_) == forms.end() || !form_->IsOpen()) return done;
+        return done.substr(0, done.size() - 4) + "，窗口“" + form_->Caption() + "”仍然打开" +
+               (declined.empty() ? "" : "（已回答“" + declined + "”）") + "。\n";
+    }
     // Whether the action left its window, the windows open and the data as
     // they were (false when that is not known).
     bool ChangedNothing() const {
@@ -773,7 +783,9 @@ public:
     enum class TShellLine { NotShell, Done, Quit };
 
     TShellUser(std::istream& in, std::ostream& out, const TCountingBuf& counted, bool stopOnError, std::string& shown)
-        : TConsoleUser(in, out), in_(in), out_(out), counted_(counted), stopOnError_(stopOnError), shown_(shown) {}
+        : TConsoleUser(in, out), in_(in), out_(out), counted_(counted), stopOnError_(stopOnError), shown_(shown) {
+        SetStrictAnswers(stopOnError);
+    }
 
     int MessageBox(const platform::TMessageBoxInfo& shownBox) override {
         // A refusal for a missing right names the right.
@@ -928,8 +940,9 @@ public:
                     watch.DidNothing())
                     said << watch.NothingLine();
                 else if (said.str().empty())
-                    said << (watch.CellDone().empty() ? watch.WithNewLabels(FrameCommandDone(caption, form.IsOpen(), line))
-                                                      : watch.CellDone());
+                    said << (watch.CellDone().empty()
+                                 ? watch.WithNewLabels(watch.KeptOpen(FrameCommandDone(caption, form.IsOpen(), line), Declined))
+                                 : watch.CellDone());
                 if (!form.IsOpen()) {
                     // The window is gone: what its owner does on its return
                     // (a refusal of what was picked) is still part of the step.
@@ -2623,8 +2636,10 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
             watch.CellDone().empty() && watch.DidNothing())
             s << watch.NothingLine();
         else
-            s << (watch.CellDone().empty() ? watch.WithNewLabels(FrameCommandDone(caption, stillOpen, typed))
-                                           : watch.CellDone());
+            s << (watch.CellDone().empty()
+                      ? watch.WithNewLabels(watch.KeptOpen(FrameCommandDone(caption, stillOpen, typed),
+                                                           shellUser ? shellUser->Declined : std::string()))
+                      : watch.CellDone());
     }
     if (const size_t n = printed_.Jobs().size(); n > printedBefore) s << PrintedLine(printed_.Jobs().back(), n);
     Print(s.str());

@@ -50,6 +50,7 @@ public:
     TAction ActCheck{&ActionList1, "ActCheck", "复核"};  // a hint that ends it: the check failed
     TAction ActPick{&ActionList1, "ActPick", "选取"};    // its dialog's pick is refused once the dialog closed
     TAction ActSubmit{&ActionList1, "ActSubmit", "提交"};  // asks first
+    TAction ActQuit{&ActionList1, "ActQuit", "退出"};  // asks; answered no, the window stays and says so
     TDispatchFrame() {
         SetCaption("派发窗口");
         edCode.OnChange = [this](TComponent&) {
@@ -97,6 +98,10 @@ public:
         };
         ActSubmit.OnExecute = [this](TComponent&) {
             if (K8MsgAsk("确实要提交吗？")) ++Saved;
+        };
+        ActQuit.OnExecute = [this](TComponent&) {
+            if (K8MsgAsk("是否放弃修改并退出？")) return CloseParentForm();
+            lbSaved.SetCaption("继续编辑");
         };
     }
     int Saved = 0;
@@ -494,6 +499,47 @@ TEST_F(ShellDispatch, AQuestionDeclinedSaysTheStepWasNotDone) {
     // Answered yes, it did its work.
     Run(open + "exec 提交\ny\n", false);
     EXPECT_NE(out.str().find("已执行“提交”。"), std::string::npos) << out.str();
+}
+
+// An action that closes its window and left it open after a question tells
+// so in its line, with the answer given: never a bare "已执行".
+TEST_F(ShellDispatch, AClosingActionThatLeftItsWindowOpenSaysSo) {
+    for (bool interactive : {true, false}) {
+        SCOPED_TRACE(interactive ? "terminal" : "script");
+        EXPECT_EQ(Run("navigate 派发录入\nexec 退出\nn\necho after\n", interactive), 0) << out.str();
+        EXPECT_NE(out.str().find("已执行“退出”，窗口“派发窗口”仍然打开（已回答“否”）。"), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("已执行“退出”。"), std::string::npos) << out.str();
+        EXPECT_EQ(OpenForms().size(), 1u);
+        for (auto* f : OpenForms()) f->Close(true);
+        ProcessMessages();
+    }
+    // Answered yes, the window goes and the line says it did.
+    EXPECT_EQ(Run("navigate 派发录入\nexec 退出\ny\n", false), 0) << out.str();
+    EXPECT_NE(out.str().find("已执行“退出”。"), std::string::npos) << out.str();
+    EXPECT_TRUE(OpenForms().empty());
+}
+
+// A question waiting for its answer takes only its own answers: a command
+// typed meanwhile is not run and not taken for an answer; the terminal asks
+// again with the question and its choices, a script stops there.
+TEST_F(ShellDispatch, AWaitingQuestionTakesOnlyItsOwnAnswers) {
+    Run("navigate 派发录入\n", true);
+    auto* frame = dynamic_cast<TDispatchFrame*>(ActiveForm()->HostedFrame());
+    ASSERT_NE(frame, nullptr);
+    Run("set edCode 0101\nexec 提交\nexec 保存\nprint\n2\nn\n", true);
+    const std::string said = out.str();
+    EXPECT_NE(said.find("“exec 保存”不是这个问题的回答，没有执行。请回答：确实要提交吗？"), std::string::npos) << said;
+    EXPECT_NE(said.find("“print”不是这个问题的回答"), std::string::npos) << said;
+    EXPECT_NE(said.find("“2”不是这个问题的回答"), std::string::npos) << said;  // no button of this box
+    EXPECT_NE(said.find("“提交”没有执行：已回答“否”。"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Form "), std::string::npos) << said;  // print never ran
+    EXPECT_EQ(frame->Saved, 0);
+    // In a script the line that is no answer ends the run, naming the question; nothing ran.
+    EXPECT_EQ(Run("exec 提交\nexec 保存\necho after\n", false), 1) << out.str();
+    EXPECT_NE(LastLine().find("消息框“确实要提交吗？”等待回答"), std::string::npos) << out.str();
+    EXPECT_NE(LastLine().find("“exec 保存”不是它的回答。"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("after"), std::string::npos) << out.str();
+    EXPECT_EQ(frame->Saved, 0);
 }
 
 // Every command that takes a control names it as select and set do; a name

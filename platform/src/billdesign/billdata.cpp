@@ -507,27 +507,39 @@ bool TK8CtrlColumnSet::SetValueText(std::string text) {
     bool refuse = false;
     if (m) m->CCSValueChangingEvent(owner_->TableID(), *this, text, refuse);
     if (refuse) return false;
-    TChangeStep step(m);
     // An emptied date holds no value rather than day 0 (1899-12-30).
-    if (dataType_ == dtDateTime && Trim(text).empty())
-        Field().Clear();
-    else
-        Field().SetAsString(text);
-    Changed = true;
-    if (m) m->CCSValueChangeEvent(owner_->TableID(), *this);
-    owner_->GetDataMonitor().RunValueChange(*this);
-    if (m) m->FieldValueChangedEvent(*owner_, *this);
+    if (dataType_ == dtDateTime && Trim(text).empty()) ChangeField([this] { Field().Clear(); });
+    else ChangeField([this, &text] { Field().SetAsString(text); });
     return true;
 }
 
-void TK8CtrlColumnSet::SetValue(const Variant& value) {
+void TK8CtrlColumnSet::ChangeField(const std::function<void()>& write) {
     TBizModel* m = owner_->Model();
     TChangeStep step(m);
-    Field().SetAsVariant(value);
-    Changed = true;
-    if (m) m->CCSValueChangeEvent(owner_->TableID(), *this);
-    owner_->GetDataMonitor().RunValueChange(*this);
-    if (m) m->FieldValueChangedEvent(*owner_, *this);
+    // A value the bill refuses as it changes (its events raise) does not
+    // stay in the record a save writes: the field holds what it held.
+    const bool wasNull = Field().IsNull();
+    const Variant before = Field().AsVariant();
+    const bool changedBefore = Changed;
+    try {
+        write();
+        Changed = true;
+        if (m) m->CCSValueChangeEvent(owner_->TableID(), *this);
+        owner_->GetDataMonitor().RunValueChange(*this);
+        if (m) m->FieldValueChangedEvent(*owner_, *this);
+    } catch (...) {
+        try {
+            if (wasNull) Field().Clear();
+            else Field().SetAsVariant(before);
+            Changed = changedBefore;
+        } catch (const std::exception&) {  // the handler took the row itself away: nothing to put back
+        }
+        throw;
+    }
+}
+
+void TK8CtrlColumnSet::SetValue(const Variant& value) {
+    ChangeField([this, &value] { Field().SetAsVariant(value); });
 }
 
 // ---- lookups and the data monitor ---------------------------------------------------------

@@ -26,6 +26,11 @@ class TConsoleUser : public IK8UserInteraction {
 public:
     TConsoleUser(std::istream& in, std::ostream& out);
     void SetModalDriver(std::function<void(TForm&)> driver) { driver_ = std::move(driver); }
+    // A box waiting for an answer takes only its own answers: another line
+    // (a command typed meanwhile) does nothing and asks again, repeating
+    // the question with its choices; with strict answers (a script) such a
+    // line fails the run (EUIScriptFailure) instead.
+    void SetStrictAnswers(bool strict) { strictAnswers_ = strict; }
 
     int MessageBox(const TMessageBoxInfo& box) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
@@ -51,6 +56,7 @@ private:
     std::function<void(TForm&)> driver_;
     std::string cancelProgress_;
     std::vector<std::string> progresses_;
+    bool strictAnswers_ = false;
 };
 
 }  // namespace platform
