@@ -156,6 +156,11 @@ function(k8_pch_targets)
     # Built only if a test executable still compiles its own objects.
     set_target_properties(k8_pch_test PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
+  # A precompiled header is always compiled here, never taken from the
+  # compiler cache: it names the headers by this checkout's paths and times,
+  # and one made in another checkout (or from other header texts) makes every
+  # header it holds count twice ("redefinition").
+  set_target_properties(k8_pch_lib k8_pch_test PROPERTIES C_COMPILER_LAUNCHER "" CXX_COMPILER_LAUNCHER "")
 endfunction()
 
 # k8_pch_executable(<target>): a precompiled header of the test headers for

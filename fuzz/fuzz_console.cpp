@@ -80,6 +80,14 @@ void Answered(const TReply& r) {
 
 }  // namespace
 
+// The console, its database, its sample bill and its first session (the
+// password hashes it costs by design) are made once per run, here, so that
+// the time of making them counts against no single input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)Under().Session();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > 4096) return 0;
     const unsigned door = data[0];

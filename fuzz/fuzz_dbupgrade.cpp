@@ -14,6 +14,7 @@
 #include "FuzzScratch.h"
 #include "K8Shell.h"
 #include "platform/core/errors.h"
+#include "platform/sql/schemaupgrade.h"
 
 namespace {
 
@@ -23,6 +24,14 @@ std::string FileBytes(const std::string& path) {
 }
 
 }  // namespace
+
+// The current catalogue's reference schema is built once per process, on the
+// first file opened; building it here keeps that one-time cost out of the
+// time any single input is given.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)platform::CurrentSchemaVersion();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     namespace fs = std::filesystem;

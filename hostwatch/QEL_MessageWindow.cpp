@@ -151,6 +151,30 @@ void TQELMessageWindow::KillTimer(uint32_t id) {
     FTimers.erase(it);
 }
 
+namespace {
+
+// Poll tags: 0 the socket, a timer's id + 1, a watched descriptor with this bit.
+constexpr uint64_t kWatchTag = uint64_t(1) << 63;
+
+}  // namespace
+
+void TQELMessageWindow::WatchFd(int fd, uint32_t msg, int64_t lParam) {
+    if (fd < 0) return;
+    epoll_event ev{};
+    ev.events = EPOLLIN | EPOLLONESHOT;
+    ev.data.u64 = kWatchTag | uint32_t(fd);
+    // A descriptor that fired is still registered, disarmed: armed again.
+    if (epoll_ctl(FEpoll, EPOLL_CTL_ADD, fd, &ev) != 0 && (errno != EEXIST || epoll_ctl(FEpoll, EPOLL_CTL_MOD, fd, &ev) != 0))
+        ThrowSystem("watch");
+    FWatches[fd] = {msg, lParam};
+}
+
+void TQELMessageWindow::UnwatchFd(int fd) {
+    if (fd < 0) return;
+    epoll_ctl(FEpoll, EPOLL_CTL_DEL, fd, nullptr);
+    FWatches.erase(fd);
+}
+
 bool TQELMessageWindow::Transmit(THandle to, uint8_t kind, uint32_t seq, uint32_t msg, int64_t w, int64_t l,
                                  std::string_view data) {
     if (!to || to > 0x7FFFFFFF || data.size() > kMaxMessageData) return false;
@@ -276,8 +300,21 @@ std::optional<int64_t> TQELMessageWindow::Send(THandle to, uint32_t msg, int64_t
 void TQELMessageWindow::ProcessMessages(int timeoutMs, int maxMessages) {
     if (!FQueue.empty()) timeoutMs = 0;
     epoll_event events[8];
-    int n = epoll_wait(FEpoll, events, 8, timeoutMs);
-    (void)n;
+    const int n = epoll_wait(FEpoll, events, 8, timeoutMs);
+    // Watched descriptors first: what they tell (a host's end) comes before
+    // what the next messages and timers do about it.
+    for (int i = 0; i < n; ++i) {
+        if (!(events[i].data.u64 & kWatchTag)) continue;
+        const int fd = int(uint32_t(events[i].data.u64));
+        auto it = FWatches.find(fd);
+        if (it == FWatches.end()) continue;
+        TQELMessage m;
+        m.Msg = it->second.first;
+        m.WParam = fd;
+        m.LParam = it->second.second;
+        FWatches.erase(it);
+        if (FProcedure) FProcedure(m);
+    }
     int handled = 0;
     while (handled < maxMessages && !FQueue.empty()) {
         TRaw raw;

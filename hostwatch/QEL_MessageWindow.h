@@ -57,6 +57,12 @@ public:
     void SetTimer(uint32_t id, uint32_t ms);
     void KillTimer(uint32_t id);
 
+    // Once fd becomes readable, the procedure gets the message msg with
+    // wParam fd and the lParam given (once; watch it again for more). The
+    // descriptor stays the caller's, who unwatches it before closing it.
+    void WatchFd(int fd, uint32_t msg, int64_t lParam);
+    void UnwatchFd(int fd);
+
     // Readable while messages or timers wait; for an outer poll loop.
     int PollFd() const { return FEpoll; }
     // True when messages were queued while this window waited for a result;
@@ -98,6 +104,7 @@ private:
     std::vector<char> FBuffer;
     std::deque<TQELMessage> FQueue;
     std::map<uint32_t, int> FTimers;  // id -> timerfd
+    std::map<int, std::pair<uint32_t, int64_t>> FWatches;  // fd -> message, lParam
     TProcedure FProcedure;
 };
 

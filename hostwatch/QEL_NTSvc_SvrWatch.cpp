@@ -106,6 +106,7 @@ std::string HostEventText(const TQELYVHostInfo& host, const char* caption, const
     if (!host.Label.empty()) text += "\r\n标识: \"" + host.Label + "\"";
     text += host.IsDefault() ? std::string("\r\nSAID: <默认>") : "\r\nSAID: [" + GUIDToText(host.GUID) + "]";
     if (!host.RestartReason.empty()) text += "\r\n原因: " + host.RestartReason;
+    if (!host.ChildrenNote.empty()) text += "\r\n子进程: " + host.ChildrenNote;
     if (error) text += "\r\n错误: \"" + *error + "\"";
     return text;
 }

@@ -1,5 +1,6 @@
 #include "Qel_Util_Process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -300,9 +301,25 @@ std::string RestartTimeText(const TRestartSchedule& schedule) {
            std::to_string(schedule.DayOrWeekday) + " " + time;
 }
 
+std::string HostWorkingPath(std::string_view value) {
+    return value.empty() ? GetAppPath() : IncludeTrailingPathDelimiter(std::string(value));
+}
+
+std::string HostProgramFile(const std::string& workingPath, std::string_view value) {
+    return workingPath + (value.empty() ? std::string(kDefaultHostFile) : std::string(value));
+}
+
 std::vector<std::string> HostSettingProblems(const std::vector<std::string>& lines,
                                              const std::vector<int>& lineNumbers) {
     std::vector<std::string> problems;
+    // The setting the host takes is a key's first line.
+    auto FirstValue = [&lines](std::string_view key) -> std::optional<size_t> {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (SameText(NameOfLine(lines[i]), key)) return i;
+        return std::nullopt;
+    };
+    const std::optional<size_t> workingPathLine = FirstValue("YVS_WorkingPath");
+    const std::optional<size_t> hostFileLine = FirstValue("YVS_HostFile");
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::string name = NameOfLine(line), value = ValueOfLine(line);
@@ -319,6 +336,11 @@ std::vector<std::string> HostSettingProblems(const std::vector<std::string>& lin
         } else if (SameText(name, "YVS_Enabled") && !value.empty()) {
             if (StrToBoolDef(value, false) != StrToBoolDef(value, true))
                 problems.push_back(where + "的值无效，使用 false");
+        } else if (i == hostFileLine && !value.empty() && value.front() == '/') {
+            // Taken below the working path all the same: say what is run.
+            const std::string path = HostWorkingPath(workingPathLine ? ValueOfLine(lines[*workingPathLine]) : "");
+            problems.push_back(where + "：程序文件总在工作目录下，以“/”开头也一样，实际运行 \"" +
+                               HostProgramFile(path, value) + "\"");
         } else if (SameText(name, "YVS_RestartTime")) {
             bool wellFormed = true;
             const TRestartSchedule schedule = ParseRestartTime(value, &wellFormed);
@@ -351,6 +373,11 @@ std::string TQELProcessEnvironments::BuildEnvironmentBlock(bool merge) const {
     AddVariables(list);
     if (merge && list.empty()) return {};
     MergeProcessEnvironment(list);
+    // The variables the process is given are its own to have or not: one of
+    // them in this process's environment (the service started by another
+    // watcher, an exported shell variable) does not come through. So the
+    // default host has no "YV_SvrAppID", whatever the service's environment.
+    AddVariables(list);
     std::string block;
     for (const auto& line : list) {
         block += line;
@@ -495,6 +522,73 @@ void TQELProcess::Stop(uint32_t ms) {
     FExitCode = 0xFFFFFFFF;
 }
 
+std::vector<pid_t> ProcessGroupMembers(pid_t group) {
+    std::vector<pid_t> members;
+    if (group <= 0) return members;
+    DIR* proc = opendir("/proc");
+    if (!proc) return members;
+    const pid_t self = getpid();
+    while (dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end || pid == self) continue;
+        char path[64];
+        snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+        int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char buf[512];
+        const ssize_t n = read(fd, buf, sizeof buf - 1);
+        close(fd);
+        if (n <= 0) continue;
+        buf[n] = 0;
+        // "pid (name) state ppid pgrp ...": the name may hold blanks and parentheses.
+        const char* after = std::strrchr(buf, ')');
+        char state = 0;
+        long ppid = 0, pgrp = 0;
+        if (!after || std::sscanf(after + 1, " %c %ld %ld", &state, &ppid, &pgrp) != 3) continue;
+        if (pgrp == group && state != 'Z' && state != 'X') members.push_back(pid_t(pid));
+    }
+    closedir(proc);
+    return members;
+}
+
+namespace {
+
+// Waits up to ms for the process group to have no living member.
+bool WaitGroupEmpty(pid_t group, uint32_t ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (ProcessGroupMembers(group).empty()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        poll(nullptr, 0, 20);
+    }
+}
+
+}  // namespace
+
+std::string TQELProcess::EndGroup(uint32_t ms) {
+    // The process leads its group (it was started in a group of its own).
+    // While the group has members its number is not given to another
+    // process, so the signals reach only what the host left behind.
+    if (!FPid || kill(-FPid, 0) != 0) return {};
+    const size_t left = ProcessGroupMembers(FPid).size();
+    if (left == 0) return {};
+    kill(-FPid, SIGTERM);
+    size_t killed = 0;
+    if (!WaitGroupEmpty(FPid, ms)) {
+        killed = ProcessGroupMembers(FPid).size();
+        kill(-FPid, SIGKILL);
+        WaitGroupEmpty(FPid, 1000);
+    }
+    const size_t remaining = ProcessGroupMembers(FPid).size();
+    std::string text = "进程组 [" + std::to_string(FPid) + "] 中余下的 " + std::to_string(left) + " 个进程";
+    if (remaining)
+        return text + "有 " + std::to_string(remaining) + " 个未能结束";
+    text += "已一并结束";
+    if (killed) text += "（其中 " + std::to_string(killed) + " 个不理会结束请求，已强制结束）";
+    return text;
+}
+
 std::string SignalText(int sig) {
     static const std::pair<int, const char*> kNames[] = {
         {SIGHUP, "挂断"},         {SIGINT, "中断"},         {SIGQUIT, "退出"},         {SIGILL, "非法指令"},
@@ -584,14 +678,12 @@ void TQELYVHostInfo::ApplySettings(const std::vector<std::string>* section) {
     StartTimeOut = uint32_t(std::max<int64_t>(StrToIntDef(ReadSetting("YVS_StartTimeOut"), 0), kMinStartTimeOut));
 
     // Paths are compared with case: the file system tells them apart.
-    std::string path = ReadSetting("YVS_WorkingPath");
-    path = path.empty() ? GetAppPath() : IncludeTrailingPathDelimiter(path);
+    const std::string path = HostWorkingPath(ReadSetting("YVS_WorkingPath"));
     if (path != CurrentDirectory) {
         CurrentDirectory = path;
         Changed = true;
     }
-    std::string file = ReadSetting("YVS_HostFile");
-    file = path + (file.empty() ? std::string(kDefaultHostFile) : file);
+    const std::string file = HostProgramFile(path, ReadSetting("YVS_HostFile"));
     if (file != ApplicationName) {
         ApplicationName = file;
         Changed = true;
@@ -715,29 +807,17 @@ bool TQELYVHostInfo::NeedStart() {
     const uint32_t elapsed = FTick - LastStartTick;
     if (StartFailed) return elapsed > StartBackOff(StartCount);
     if (State == hsReset || State == hsRestart) return true;
-    switch (GetStatus()) {
+    const int status = Process ? GetStatus() : 0;
+    if (Process && status == 0) ProcessEnded();  // ended since the tick began
+    // No process: never started, ended after working or after a while (at
+    // once), or ended quickly (after the back-off the end told).
+    if (!Process) return !QuickExit || FTick - EndTick >= StartBackOff(std::max(StartCount, 1));
+    switch (status) {
         case 1: return elapsed > StartBackOff(StartCount);
         case 2: return elapsed > StartTimeOut;
         case 3: return false;
-        default: break;
+        default: return true;  // fault, stopped working, reports 6 and 7
     }
-    if (!Process || LastStartTick == 0) return true;  // never started, or ended after working
-    if (QuickExitMs == 0) {
-        // The end seen the first time: a quick one is said in the journal once.
-        QuickExitMs = std::max<uint32_t>(elapsed, 1);
-        if (QuickExitMs < kQuickExitMs) {
-            const std::string end = Process->EndText();
-            const int count = std::max(StartCount, 1);
-            Owner->Log(TEventType::Warning,
-                       "宿主 \"" + ApplicationName + "\"" + (Label.empty() ? std::string() : "（" + Label + "）") +
-                           " 的进程启动后 " + std::to_string(QuickExitMs) + " 毫秒即结束" +
-                           (end.empty() ? std::string() : "（" + end + "）") + "，已连续 " + std::to_string(count) +
-                           " 次，" + std::to_string(StartBackOff(count) / 1000) + " 秒后再启动。");
-        }
-    }
-    if (QuickExitMs < kQuickExitMs) return elapsed > StartBackOff(std::max(StartCount, 1));
-    StartCount = 0;  // it ran: the count of failed starts begins anew
-    return true;
 }
 
 std::string TQELYVHostInfo::ReasonToRestart() const {
@@ -754,6 +834,25 @@ std::string TQELYVHostInfo::ReasonToRestart() const {
     }
 }
 
+void TQELYVHostInfo::WatchProcess() {
+    if (!Process || !Owner) return;
+    const int fd = Process->EndFd();
+    try {
+        if (fd >= 0) Owner->Window().WatchFd(fd, WM_HOSTENDED, Process->ProcessID());
+    } catch (...) {
+        // not watched: its end is seen on the next tick
+    }
+}
+
+void TQELYVHostInfo::ReleaseProcess() {
+    if (Process && Owner) {
+        const int fd = Process->EndFd();
+        if (fd >= 0) Owner->Window().UnwatchFd(fd);
+    }
+    Process.reset();
+    SetReport(hrStopped, 0);
+}
+
 void TQELYVHostInfo::StopHost() {
     if (!Process) return;
     try {
@@ -762,9 +861,41 @@ void TQELYVHostInfo::StopHost() {
     } catch (...) {
         // a host that cannot be stopped is forgotten all the same
     }
+    try {
+        ChildrenNote = Process->EndGroup(kGroupWaitMs);
+    } catch (...) {
+    }
     Notify(0, nullptr);
-    Process.reset();
-    SetReport(hrStopped, 0);
+    ChildrenNote.clear();
+    ReleaseProcess();
+}
+
+void TQELYVHostInfo::ProcessEnded() {
+    if (!Process || !Owner) return;
+    FTick = Owner->System().TickCount();
+    const uint32_t ran = FTick - LastStartTick;  // LastStartTick is 0 once it worked
+    const std::string end = Process->EndText();
+    RestartReason = "进程已结束" + (end.empty() ? std::string() : "，" + end);
+    try {
+        ChildrenNote = Process->EndGroup(kGroupWaitMs);
+    } catch (...) {
+    }
+    QuickExit = LastStartTick != 0 && ran < kQuickExitMs;
+    if (QuickExit)
+        EndTick = FTick;
+    else
+        StartCount = 0;  // it ran: the count of failed starts begins anew
+    Notify(0, nullptr);
+    ChildrenNote.clear();
+    ReleaseProcess();
+    if (QuickExit) {
+        const int count = std::max(StartCount, 1);
+        Owner->Log(TEventType::Warning,
+                   "宿主 \"" + ApplicationName + "\"" + (Label.empty() ? std::string() : "（" + Label + "）") +
+                       " 的进程启动后 " + std::to_string(std::max<uint32_t>(ran, 1)) + " 毫秒即结束" +
+                       (end.empty() ? std::string() : "（" + end + "）") + "，已连续 " + std::to_string(count) +
+                       " 次，" + std::to_string(StartBackOff(count) / 1000) + " 秒后再启动。");
+    }
 }
 
 void TQELYVHostInfo::Notify(int kind, const std::string* error) {
@@ -773,25 +904,34 @@ void TQELYVHostInfo::Notify(int kind, const std::string* error) {
 
 void TQELYVHostInfo::Tick(TDateTime now) {
     if (!Owner) return;
+    // An end is told when it is seen, not when the host is started again.
+    if (Process && !Process->IsRunning()) ProcessEnded();
     if (now != 0) UpdateState(now);
     if (State == hsStopped || State == hsRemoved) {
         StopHost();
         StartCount = 0;
         StartFailed = false;
+        QuickExit = false;
         LastStartTick = 0;
+        RestartReason.clear();
     } else if ((State == hsReset || State == hsRestart || State == hsRun) && NeedStart()) {
-        RestartReason = ReasonToRestart();
+        if (State == hsReset || State == hsRestart)
+            RestartReason.clear();
+        else if (Process)
+            RestartReason = ReasonToRestart();
         StopHost();
         // Windows sets an error mode around process creation so that a
         // failing host shows no boxes; processes here show none anyway.
         try {
             Process = Owner->System().StartProcess(*this);
             StartFailed = false;
-            QuickExitMs = 0;
+            QuickExit = false;
             SetReport(hrStarted, 0);
+            WatchProcess();
             Notify(1, nullptr);
         } catch (const std::exception& e) {
             StartFailed = true;
+            QuickExit = false;
             const std::string error = e.what();
             Notify(1, &error);
         }
@@ -994,6 +1134,11 @@ void TQELYVHostInfos::Log(TEventType type, const std::string& text) {
 int64_t TQELYVHostInfos::WndProc(const TQELMessage& message) {
     if (message.Msg == WM_TIMER) {
         if (message.WParam == 1) WMTimer();
+        return 0;
+    }
+    if (message.Msg == WM_HOSTENDED) {
+        // Only from our own window (a host cannot send it: it would carry its process).
+        if (message.SenderPid == 0) HostEnded(pid_t(message.LParam));
         return 0;
     }
     if (message.Msg == WM_HOSTNOTIFY) return WMHostNotify(message);
@@ -1219,6 +1364,20 @@ void TQELYVHostInfos::TickHosts() {
     if (!removed) return;
     for (size_t i = FHosts.size(); i-- > 0;)
         if (FHosts[i]->State == hsRemoved) Remove(FHosts[i].get());
+}
+
+void TQELYVHostInfos::HostEnded(pid_t pid) {
+    TQELYVHostInfo* host = FindByProcessID(pid);
+    if (!host) return;
+    try {
+        if (host->Process->HasEnded())
+            host->ProcessEnded();
+        else
+            host->WatchProcess();  // not yet: watched again
+    } catch (const std::exception& e) {
+        Log(TEventType::Error, "宿主 [" + GUIDToText(host->GUID) + "] 处理出错: " + e.what());
+    } catch (...) {
+    }
 }
 
 int64_t TQELYVHostInfos::WMHostNotify(const TQELMessage& message) {

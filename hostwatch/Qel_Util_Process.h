@@ -69,6 +69,12 @@ std::string RestartTimeText(const TRestartSchedule& schedule);
 // the line number, the line and the value used in its place.
 std::vector<std::string> HostSettingProblems(const std::vector<std::string>& lines, const std::vector<int>& lineNumbers);
 
+// The working path of a host's YVS_WorkingPath value (with its delimiter;
+// empty: hostwatch's directory) and its program file of a YVS_HostFile value:
+// always below the working path, even when the value begins with "/".
+std::string HostWorkingPath(std::string_view value);
+std::string HostProgramFile(const std::string& workingPath, std::string_view value);
+
 // name=value lines
 std::string NameOfLine(std::string_view line);
 std::string ValueOfLine(std::string_view line);
@@ -114,6 +120,15 @@ public:
     // How an ended process ended ("退出码 3", "信号 9 (KILL)"); empty while
     // it runs or when that cannot be known.
     virtual std::string EndText() const { return {}; }
+    // A descriptor that becomes readable when the process ends; -1 when there
+    // is none (its end is then seen on the watcher's tick).
+    virtual int EndFd() const { return -1; }
+    // Whether the process has ended, asked of the process itself.
+    virtual bool HasEnded() { return !IsRunning(); }
+    // Once the process has ended: ends what is left of its process group
+    // (the quit request, up to ms, then killing) and says what it did; empty
+    // when nothing was left.
+    virtual std::string EndGroup(uint32_t) { return {}; }
 };
 
 class TQELProcess : public IQELProcess {
@@ -124,7 +139,11 @@ public:
 
     pid_t ProcessID() const override { return FPid; }
     bool IsRunning() override;
+    // The process alone: what it started is left to EndGroup.
     void Stop(uint32_t ms) override;
+    int EndFd() const override { return FPidFd; }
+    bool HasEnded() override { return !Collect(); }
+    std::string EndGroup(uint32_t ms) override;
     // Once ended: the exit status (128 + signal when a signal ended it,
     // 0xFFFFFFFF when Stop had to kill it).
     std::optional<uint32_t> ExitCode() const { return FExitCode; }
@@ -143,6 +162,9 @@ private:
 std::string WaitStatusText(int status);
 // A signal by its number and what it means ("信号 15（终止请求）").
 std::string SignalText(int sig);
+// The living processes of a process group (not those that have ended and
+// wait to be collected).
+std::vector<pid_t> ProcessGroupMembers(pid_t group);
 
 // What the watcher needs of the machine; tests put fakes in its place.
 class IQELWatcherSystem {
@@ -168,7 +190,12 @@ enum THostReport : int {
 };
 
 constexpr uint32_t WM_HOSTNOTIFY = WM_USER + 10;
+// The watcher's own message that a host's process has ended (never sent by hosts).
+constexpr uint32_t WM_HOSTENDED = WM_USER + 0x100;
 constexpr uint32_t kStopWaitMs = 5000;
+// How long what is left of a host's process group may take to end on the
+// quit request before it is killed.
+constexpr uint32_t kGroupWaitMs = 2000;
 
 class TQELYVHostInfo : public TQELProcessEnvironments {
 public:
@@ -202,18 +229,23 @@ public:
     // The last start failed (no process): the next one waits the back-off
     // of StartCount, until a start succeeds or the settings change.
     bool StartFailed = false;
-    // How long the last process ran before it ended without having worked,
-    // once the end is seen (0 while it runs); an end within kQuickExitMs of
-    // the start waits the back-off as a failed start does.
-    uint32_t QuickExitMs = 0;
+    // The last process ended within kQuickExitMs of its start without having
+    // worked: the next start waits the back-off of StartCount, counted from
+    // EndTick, the tick count when the end was seen (and told).
+    bool QuickExit = false;
+    uint32_t EndTick = 0;
     std::string EnabledSetting;  // YVS_Enabled as written ("" when absent)
     int State = -1;  // undecided until the first tick
     int LastReport = 0;
     TDateTime NextRestart = 0;
     uint32_t StartTimeOut = kMinStartTimeOut;
-    // Why the running process is being replaced, for the start event; empty
-    // for a first start, a reset and a scheduled restart (their captions say it).
+    // Why the running process is being replaced, or how the last one ended,
+    // for the end and start events; empty for a first start, a reset and a
+    // scheduled restart (their captions say it).
     std::string RestartReason;
+    // What was left of the process group of a host that ended or was stopped
+    // and was ended with it, for the end event.
+    std::string ChildrenNote;
 
     std::string DisplayName;  // YVS_Name
     std::string Label;        // section name when it is not the GUID's text
@@ -223,16 +255,22 @@ protected:
     void AddVariables(std::vector<std::string>& list) const override;
 
 private:
+    friend class TQELYVHostInfos;
     void UpdateState(TDateTime now);
     bool NeedStart();
     std::string ReasonToRestart() const;
     void StopHost();
+    // The process ended: told at once; a quick end backs off, it is said how long.
+    void ProcessEnded();
+    void WatchProcess();
+    void ReleaseProcess();
     void Notify(int kind, const std::string* error);
     uint32_t FTick = 0;  // tick count read by NeedStart
 };
 
 // Back-off before a host without a window, or whose start failed, is
-// started again.
+// started again (counted from its start); and one that ended quickly
+// (counted from its end).
 uint32_t StartBackOff(int startCount);
 
 // A process that ends this soon after its start, before it has reported
@@ -332,6 +370,8 @@ public:
     void Rebuild(const TQELMemIniFile* ini);
     void ReloadIfChanged();
     void TickHosts();
+    // The process of a watched host has ended (its end descriptor is readable).
+    void HostEnded(pid_t pid);
 
     IQELWatcherSystem& System() { return FSystem; }
     const std::vector<std::unique_ptr<TQELYVHostInfo>>& Hosts() const { return FHosts; }

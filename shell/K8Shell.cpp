@@ -1144,7 +1144,7 @@ TK8Shell::TK8Shell(std::ostream& out) : counted_(out.rdbuf()), out_(&counted_) {
     // Rights are named by the menu entries they open.
     platform::rightskit::SetRightNameSource([] {
         std::vector<std::pair<int64_t, std::string>> named;
-        for (const auto& e : MenuEntries()) named.emplace_back(e.Info.RightID, e.Info.Caption);
+        for (const auto& e : MenuEntries()) named.emplace_back(e.Right, e.Info.Caption);
         return named;
     });
 }
@@ -1471,6 +1471,11 @@ void TK8Shell::RequireLogin() const {
     auto* ctx = platform::FindCurrentUIContext();
     if (!ctx) throw EQELException("没有打开的数据库。");
     if (!ctx->IsLoggedIn()) throw EQELException("请先登录（login）。");
+}
+
+void TK8Shell::RequireAdministrator(const std::string& doing) const {
+    if (loginUser_ && !loginUser_->Administrator)
+        throw EQELException("用户“" + loginUser_->Name + "”没有“系统管理员”权限，不能" + doing + "。");
 }
 
 void TK8Shell::OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db) {
@@ -1985,6 +1990,7 @@ void TK8Shell::CmdSql(const Args& a) {
     (void)a;
     const std::string sql = rest_;
     if (sql.empty()) throw EQELException("用法：" + commands_["sql"].Usage);
+    RequireAdministrator("直接执行 SQL 语句");
     std::string head = platform::UpperCase(platform::Trim(sql).substr(0, 6));
     if (head == "SELECT" || head.rfind("WITH", 0) == 0) {
         lastOutput_ = FormatRecordSetText(*ctx->OpenRecordSet(sql));

@@ -323,6 +323,10 @@ private:
     void CmdPreview(const Args& a);
 
     void RequireLogin() const;
+    // Raw SQL goes past every right the screens check: refused (the
+    // system's words, naming what was refused) unless the logged-in user is
+    // an administrator; the shell's operator without --user is one.
+    void RequireAdministrator(const std::string& doing) const;
 
     TCountingBuf counted_;
     std::ostream out_;  // the output given, counted

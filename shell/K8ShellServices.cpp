@@ -263,6 +263,7 @@ void TK8Shell::DefineClientCommands() {
                const std::string text = platform::Trim(rest_);
                const size_t cut = text.find_first_of(" \t");
                if (cut == std::string::npos) throw EQELException("用法：" + commands_["sqlcall"].Usage);
+               RequireAdministrator("直接执行 SQL 语句");
                platform::TK8SQLRSSmplCallInfo call;
                call.SQL = platform::Trim(text.substr(cut));
                call.NeedRecordSet = true;

@@ -204,6 +204,9 @@ public:
     // ---- confirmation and deletion records
     bool DoVlidtd(bool flag);
     bool DoUnVlidtd();
+    // Whether the bill is as this person read it; else the person is told
+    // and the confirmation (direction 0) or its undoing (1) is not sent.
+    bool UnchangedSinceRead(int32_t direction);
     // Records a deleted (delFlag) or unconfirmed bill row with the module service.
     void EditBillDelRec(const platform::TGUID& rowGUID, int32_t billType, int32_t orgID, uint32_t tableID, bool flag,
                         bool delFlag);

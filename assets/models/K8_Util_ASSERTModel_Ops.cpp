@@ -11,6 +11,7 @@
 #include "platform/billdesign/billstore.h"
 #include "platform/billdesign/exsqls.h"
 #include "platform/data/platformtables.h"
+#include "platform/local/billcheck.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
@@ -555,6 +556,19 @@ void RunConfirmCall(TK8ASSERTConfirmSPCData& rec, const char* begin, const char*
 
 }  // namespace
 
+// The confirmation call names the bills by their row IDs alone: a bill
+// another person changed or deleted since this one read it is refused
+// first, as every bill's audit is, and nothing is confirmed.
+bool TASSERTBusinessModel::UnchangedSinceRead(int32_t direction) {
+    try {
+        RefuseIfChangedSinceRead(direction);
+        return true;
+    } catch (const platform::EBillChangedByOther& e) {
+        if (!HandleException(e)) MsgLog().LogMsg(3, e.what());
+        return false;
+    }
+}
+
 bool TASSERTBusinessModel::DoVlidtd(bool flag) {
     (void)flag;
     platform::TQELPrmtrObjFld* confirmed = HeadField(*this, "ConfirmFlag");
@@ -578,11 +592,13 @@ bool TASSERTBusinessModel::DoVlidtd(bool flag) {
     rec.BillCfgData = billCfg_.DataBlock(0);
     FillConfirmTables(*this, rec);
     if (!BeforeBillVlidtd()) return false;
+    if (!UnchangedSinceRead(0)) return false;
     RunConfirmCall(rec, "开始确认", "开始确认，该操作可能会花费比较长的时间...", "完成确认");
     if (!rec.ResultMsg.empty()) {
         platform::K8MsgHint(rec.ResultMsg);
         return false;
     }
+    AcceptOwnChange();
     if (confirmed && !rec.UnConfirm) confirmed->SetAsBoolean(true);
     if (auto* f = HeadField(*this, "Confirmer")) f->SetAsString(rec.UserName);
     if (auto* f = HeadField(*this, "ConfirmDate")) f->SetAsDateTime(rec.ConfirmDate);
@@ -619,11 +635,13 @@ bool TASSERTBusinessModel::DoUnVlidtd() {
     rec.BillCfgData = billCfg_.DataBlock(0);
     FillConfirmTables(*this, rec);
     if (!BeforeBillUnVlidtd()) return false;
+    if (!UnchangedSinceRead(1)) return false;
     RunConfirmCall(rec, "开始反确认", "开始反确认，该操作可能会花费比较长的时间...", "完成反确认");
     if (!rec.ResultMsg.empty()) {
         platform::K8MsgHint(rec.ResultMsg);
         return false;
     }
+    AcceptOwnChange();
     UnConfirmAccepted();
     confirmed->SetAsBoolean(!rec.UnConfirm);
     if (auto* f = HeadField(*this, "Confirmer")) f->SetAsString(rec.UserName);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "HostWatchTestSupport.h"
+#include "QEL_IniFile.h"
 #include "QEL_NTSvc_SvrWatch.h"
 #include "QEL_TextUtil.h"
 #include "QEL_WatcherSystem.h"
@@ -241,6 +242,30 @@ TEST_F(LiveWatcher, EditingTouchingAndDeletingTheConfiguration) {
     EXPECT_EQ(StartEvents("default"), defaultStarts);
 }
 
+// Stopping the service stops its hosts with what they started.
+TEST_F(LiveWatcher, StoppedHostLeavesNoChildAndTheEventSaysSo) {
+    Config(DefaultSection() + Section("Parent", "TH_CHILD=" + dir / "child.pid\n"));
+    StartService();
+    ASSERT_TRUE(WaitWorking("Parent", 1, 30s));
+    ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "child.pid").empty(); }, 30s));
+    const pid_t child = pid_t(std::stol(ReadFile(dir / "child.pid")));
+    const pid_t parent = WorkingPid("Parent");
+    ASSERT_TRUE(Living(child));
+    StopService();
+    EXPECT_FALSE(Living(child));
+    const std::string said = "SAID: [" + GUIDToText(GuidOf("Parent")) + "]";
+    size_t told = 0;
+    for (auto& e : log.Matching("* 结束YV服务器应用程序程序 *"))
+        if (e.Message.find(said) != std::string::npos &&
+            e.Message.find("进程: [" + std::to_string(parent) + "]") != std::string::npos) {
+            EXPECT_NE(e.Message.find("\r\n子进程: 进程组 [" + std::to_string(parent) + "] 中余下的 1 个进程已一并结束"),
+                      std::string::npos)
+                << e.Message;
+            ++told;
+        }
+    EXPECT_EQ(told, 1u);
+}
+
 TEST_F(LiveWatcher, CodeFiveRequestsAreAnswered) {
     Config(DefaultSection() + Section("Alpha") + Section("Quiet", "TH_REPORT=none\n"));
     StartService();
@@ -330,6 +355,54 @@ TEST_F(LiveWatcher, MissingHostProgramIsAnErrorThenBacksOff) {
     EXPECT_EQ(errors[0].EventID, 0xC0020101u);
     EXPECT_EQ(errors[0].Message, "错误: * 重置YV服务器应用程序 *\r\n宿主: \"" + dir / "missing.yve" +
                                      "\"\r\n进程: [0]\r\nSAID: <默认>\r\n错误: \"No such file or directory\"\r\n");
+}
+
+// The end of a host is told as it happens, by the process's own end, not on
+// the next tick: here the watcher has no timer at all. What the host left
+// in its process group is ended with it.
+TEST(HostEnd, AnEndedHostIsToldAtOnceWithWhatItLeft) {
+    TempDir dir;
+    std::filesystem::create_symlink(HOSTWATCH_TESTHOST, dir / "host");
+    FakeServiceControl services;
+    TQELWatcherSystem system{services};
+    std::vector<std::pair<int, std::string>> events;  // HostA's: kind, text
+    TQELYVHostInfos watcher(system, true, dir / "yvhosts.cfg");
+    watcher.Window().KillTimer(1);
+    watcher.OnNotify = [&](TQELYVHostInfos&, TQELYVHostInfo& host, const std::string* error, int kind) {
+        if (host.IsDefault()) return;
+        auto event = HostEvent(host, kind, error);
+        events.emplace_back(kind, event ? event->Message : "");
+    };
+    watcher.Enabled = true;
+    TQELMemIniFile ini("[HostA]\nYVS_Enabled=1\nYVS_WorkingPath=" + dir.Path() + "\nYVS_HostFile=host\nTH_REPORT=none\n" +
+                       "TH_LOG=" + dir / "HostA.log\nTH_CHILD=" + dir / "child.pid\n");
+    watcher.Rebuild(&ini);
+    watcher.TickHosts();
+    TQELYVHostInfo* host = watcher.FindByGUID(GuidOf("HostA"));
+    ASSERT_NE(host, nullptr);
+    const pid_t pid = host->GetProcessID();
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "child.pid").empty(); }, 30s));
+    const pid_t child = pid_t(std::stol(ReadFile(dir / "child.pid")));
+    ASSERT_EQ(events.size(), 1u);  // started
+
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            watcher.Window().ProcessMessages(100);
+            return events.size() >= 2;
+        },
+        30s));
+    EXPECT_EQ(events[1].first, 0);
+    // (A machine too loaded to let the child end within the wait adds that it was killed.)
+    const std::string told = "信息: * 结束YV服务器应用程序程序 *\r\n宿主: \"" + dir / "host" + "\"\r\n进程: [" +
+                             std::to_string(pid) + "]\r\n标识: \"HostA\"\r\nSAID: [" + GUIDToText(GuidOf("HostA")) +
+                             "]\r\n原因: 进程已结束，信号 9（强制结束）\r\n子进程: 进程组 [" + std::to_string(pid) +
+                             "] 中余下的 1 个进程已一并结束";
+    EXPECT_EQ(events[1].second.rfind(told, 0), 0u) << events[1].second;
+    EXPECT_EQ(host->Process, nullptr);
+    EXPECT_FALSE(Living(child));
+    EXPECT_EQ(events.size(), 2u);  // no start without a tick
 }
 
 // The program itself, copied so that its directory is ours: without a

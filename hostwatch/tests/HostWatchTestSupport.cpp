@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "QEL_TextUtil.h"
 
@@ -47,6 +48,12 @@ std::vector<std::string> ReadLines(const std::string& path) {
     return lines;
 }
 
+bool Living(pid_t pid) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z' && stat[paren + 2] != 'X';
+}
+
 bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
@@ -72,6 +79,11 @@ public:
     std::string EndText() const override {
         const auto& p = FSystem.Processes[FPid];
         return p.Running ? std::string() : p.End;
+    }
+    std::string EndGroup(uint32_t) override {
+        auto& p = FSystem.Processes[FPid];
+        ++p.GroupEnds;
+        return std::exchange(p.Group, std::string());
     }
 
 private:

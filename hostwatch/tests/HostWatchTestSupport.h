@@ -34,6 +34,9 @@ void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
 std::vector<std::string> ReadLines(const std::string& path);
 
+// Whether a process lives (one that has ended and waits to be collected does not).
+bool Living(pid_t pid);
+
 // Polls pred every 10 ms until it holds or the time is up.
 bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds timeout);
 
@@ -42,6 +45,8 @@ struct FakeProcessState {
     int Stops = 0;
     uint32_t StopMs = 0;
     std::string End;  // how it ended, once it no longer runs
+    std::string Group;  // what ending the rest of its group tells (once)
+    int GroupEnds = 0;
 };
 
 // Clock, tick count, processes, windows and services the tests set by hand.

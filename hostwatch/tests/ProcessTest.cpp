@@ -123,6 +123,40 @@ TEST(Process, StopKillsAProcessThatIgnoresTheQuitRequest) {
     EXPECT_EQ(p.ExitCode(), 0xFFFFFFFFu);
 }
 
+// Stop ends the process itself; what it started in its group is ended by
+// EndGroup, on the quit request or, when that is ignored, by killing.
+TEST(Process, EndGroupEndsWhatTheProcessLeftBehind) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> env;
+        uint32_t wait;     // for the quit request (ends as soon as the group is gone)
+        std::string told;  // after "进程组 [pid] 中余下的 1 个进程"
+    } cases[] = {
+        {"child that obeys", {}, 20000, "已一并结束"},
+        {"child that ignores the quit request", {"TH_CHILD_IGNORE_TERM=1"}, 300,
+         "已一并结束（其中 1 个不理会结束请求，已强制结束）"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        auto env = c.env;
+        env.push_back("TH_REPORT=none");
+        env.push_back("TH_CHILD=" + dir / "child.pid");
+        auto e = TestHost(dir, env);
+        TQELProcess p(&e);
+        ASSERT_TRUE(WaitFor([&] { return !ReadFile(dir / "child.pid").empty(); }, std::chrono::seconds(20)));
+        const pid_t child = pid_t(std::stol(ReadFile(dir / "child.pid")));
+        EXPECT_EQ(ProcessGroupMembers(p.ProcessID()).size(), 2u);
+        p.Stop(10000);
+        EXPECT_FALSE(p.IsRunning());
+        EXPECT_TRUE(Living(child));  // the process alone was stopped
+        EXPECT_EQ(ProcessGroupMembers(p.ProcessID()), std::vector<pid_t>{child});
+        EXPECT_EQ(p.EndGroup(c.wait), "进程组 [" + std::to_string(p.ProcessID()) + "] 中余下的 1 个进程" + c.told);
+        EXPECT_TRUE(WaitFor([&] { return !Living(child); }, std::chrono::seconds(20)));
+        EXPECT_EQ(p.EndGroup(300), "");  // nothing left to end
+    }
+}
+
 TEST(Process, CommandLineAndNoInheritedDescriptors) {
     TempDir dir;
     int file = open((dir / "stray").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);

@@ -65,6 +65,33 @@ TEST(HostSettings, WorkingPathGetsItsDelimiterAndHostFileIsRelativeToIt) {
     EXPECT_EQ(plain->ApplicationName, "/srv/YVSvcHost.yve");
 }
 
+// The program file is always taken below the working path, also when its
+// value begins with "/"; such a value is told with the file that is run.
+TEST(HostSettings, HostFileBeginningWithASlashIsStillBelowTheWorkingPathAndTold) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string program;  // what the host runs
+        std::string problem;  // what is told ("" nothing)
+    };
+    const Case cases[] = {
+        {{"YVS_WorkingPath=/srv/yv", "YVS_HostFile=/opt/yv/host.yve"}, "/srv/yv//opt/yv/host.yve",
+         "第 2 行“YVS_HostFile=/opt/yv/host.yve”：程序文件总在工作目录下，以“/”开头也一样，实际运行 \"/srv/yv//opt/yv/host.yve\""},
+        {{"YVS_HostFile=/host.yve"}, GetAppPath() + "/host.yve",
+         "第 1 行“YVS_HostFile=/host.yve”：程序文件总在工作目录下，以“/”开头也一样，实际运行 \"" + GetAppPath() + "/host.yve\""},
+        {{"YVS_WorkingPath=/srv", "YVS_HostFile=bin/host.yve"}, "/srv/bin/host.yve", ""},
+        // A second line of the key is not the setting: it is not told.
+        {{"YVS_WorkingPath=/srv", "YVS_HostFile=host.yve", "YVS_HostFile=/x"}, "/srv/host.yve", ""},
+    };
+    for (const auto& c : cases) {
+        auto host = NewHost(c.lines);
+        EXPECT_EQ(host->ApplicationName, c.program);
+        std::vector<int> numbers;
+        for (size_t i = 0; i < c.lines.size(); ++i) numbers.push_back(int(i) + 1);
+        const auto problems = HostSettingProblems(c.lines, numbers);
+        EXPECT_EQ(problems, c.problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.problem});
+    }
+}
+
 TEST(HostSettings, EnabledReadsBooleanText) {
     const std::pair<const char*, bool> cases[] = {
         {"true", true},  {"TRUE", true},  {"False", false}, {"0", false}, {"1", true},  {"2", true},
@@ -341,6 +368,43 @@ TEST_F(EnvironmentBlock, DefaultHostGetsNoAppId) {
     auto lines = BlockLines(host.BuildEnvironmentBlock(true));
     EXPECT_TRUE(Has(lines, "YV_WatcherHWnd=" + std::to_string(watcher.Handle())));
     EXPECT_FALSE(HasName(lines, "YV_SvrAppID"));
+}
+
+// The watcher's two variables are the watcher's to give: the same names in
+// the service's own environment (the service started by another watcher)
+// reach no host; the default host has no id, which is how it knows itself.
+TEST_F(EnvironmentBlock, TheServicesOwnWatcherVariablesDoNotComeThrough) {
+    setenv("YV_SvrAppID", "11111111-2222-3333-4444-555555555555", 1);
+    setenv("YV_WatcherHWnd", "4242", 1);
+    struct Case {
+        std::vector<std::string> section;
+        TGUID guid;
+        std::string id;  // "" none
+    };
+    const Case cases[] = {
+        {{}, TQELYVHostInfo::DefaultHostGUID, ""},
+        {{"YV_SvrAppID="}, TQELYVHostInfo::DefaultHostGUID, ""},
+        {{}, GuidOf("HostA"), GUIDToText(GuidOf("HostA"))},
+        {{"YV_SvrAppID="}, GuidOf("HostA"), GUIDToText(GuidOf("HostA"))},
+    };
+    for (const auto& c : cases) {
+        TQELYVHostInfo host(&watcher, &c.section, "x", c.guid);
+        auto lines = BlockLines(host.BuildEnvironmentBlock(true));
+        EXPECT_TRUE(Has(lines, "YV_WatcherHWnd=" + std::to_string(watcher.Handle())));
+        EXPECT_FALSE(Has(lines, "YV_WatcherHWnd=4242"));
+        if (c.id.empty())
+            EXPECT_FALSE(HasName(lines, "YV_SvrAppID")) << GUIDToText(c.guid);
+        else
+            EXPECT_TRUE(Has(lines, "YV_SvrAppID=" + c.id));
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return NameOfLine(l) == "YV_SvrAppID"; }),
+                  c.id.empty() ? 0 : 1);
+        EXPECT_TRUE(Has(lines, "HOSTWATCH_SERVICE_VAR=service"));  // the rest still comes through
+    }
+    // A process without a watcher window gets no window handle at all.
+    TQELYVHostInfo alone(nullptr, nullptr, "x", GuidOf("HostA"));
+    EXPECT_FALSE(HasName(BlockLines(alone.BuildEnvironmentBlock(true)), "YV_WatcherHWnd"));
+    unsetenv("YV_SvrAppID");
+    unsetenv("YV_WatcherHWnd");
 }
 
 TEST_F(EnvironmentBlock, WithoutOwnVariablesTheChildInherits) {

@@ -21,6 +21,7 @@ struct Note {
     std::string Error;
     pid_t Pid;
     std::string Reason;
+    std::string Children;
 };
 
 class StateMachine : public ::testing::Test {
@@ -29,7 +30,7 @@ protected:
         watcher.Enabled = true;
         watcher.OnNotify = [this](TQELYVHostInfos&, TQELYVHostInfo& host, const std::string* error, int kind) {
             notes.push_back({host.IsDefault() ? "default" : host.Label, kind, host.State, error ? *error : "",
-                             host.GetProcessID(), host.RestartReason});
+                             host.GetProcessID(), host.RestartReason, host.ChildrenNote});
         };
     }
 
@@ -172,6 +173,8 @@ TEST_F(StateMachine, EndedOrFaultyHostIsStartedOnTheNextTick) {
 
 // Each start that replaces a process says why, in the start event.
 TEST_F(StateMachine, EachRestartTellsItsReason) {
+    // An end seen after the host ran longer than a quick exit is started
+    // again on the same tick.
     struct Case {
         const char* what;
         std::function<void(TQELYVHostInfo&)> fail;  // what happens to the first process
@@ -182,12 +185,12 @@ TEST_F(StateMachine, EachRestartTellsItsReason) {
              auto& p = system.Processes[a.GetProcessID()];
              p.Running = false;
              p.End = WaitStatusText(3 << 8);
-         }, 8000, "进程已结束，退出码 3"},
+         }, kQuickExitMs + 1000, "进程已结束，退出码 3"},
         {"killed by a signal", [&](TQELYVHostInfo& a) {
              auto& p = system.Processes[a.GetProcessID()];
              p.Running = false;
              p.End = WaitStatusText(9);
-         }, 8000, "进程已结束，信号 9（强制结束）"},
+         }, kQuickExitMs + 1000, "进程已结束，信号 9（强制结束）"},
         {"no window", [](TQELYVHostInfo&) {}, 8000, "进程在 8000 毫秒内没有建立值守窗口"},
         {"window but never working", [&](TQELYVHostInfo& a) { Report(a, 2, 777); }, 2001000,
          "进程在启动时限 2000000 毫秒内没有开始工作"},
@@ -412,6 +415,99 @@ TEST_F(StateMachine, QuickExitsBackOffAsFailedStartsDo) {
     EXPECT_EQ(Count("HostA", 1), starts + 1);
     EXPECT_EQ(Host("HostA").StartCount, 1);
     EXPECT_EQ(journal.size(), 5u);
+}
+
+// A process that ends soon after its start is told ended on the tick that
+// sees it, not when it is started again; the journal's notice names the wait
+// that then passes before the next start, however long the process ran.
+TEST_F(StateMachine, QuickEndIsToldAtOnceAndTheNoticeNamesTheRealWait) {
+    std::vector<std::string> journal;
+    watcher.OnLog = [&](TEventType type, const std::string& text) {
+        if (type == TEventType::Warning) journal.push_back(text);
+    };
+    const uint32_t runs[] = {0, 4000, 8000};  // ms the process runs before it ends
+    for (size_t c = 0; c < std::size(runs); ++c) {
+        SCOPED_TRACE(runs[c]);
+        Load(kOneHost);
+        Tick();
+        auto& a = Host("HostA");
+        const pid_t pid = a.GetProcessID();
+        ASSERT_NE(pid, 0);
+        Report(a, 2, 777);  // its window is there: no restart for the want of one
+        const size_t ends = size_t(Count("HostA", 0)), starts = size_t(Count("HostA", 1));
+        journal.clear();
+        uint32_t ran = 0;
+        while (journal.empty() && ran < kQuickExitMs) {
+            if (ran >= runs[c]) {
+                system.Processes[pid].Running = false;
+                system.Processes[pid].End = WaitStatusText(1 << 8);
+            }
+            Tick();
+            ran += 1000;
+        }
+        // Told on the tick that saw the end, before any new start.
+        ASSERT_EQ(journal.size(), 1u);
+        ASSERT_EQ(size_t(Count("HostA", 0)), ends + 1);
+        EXPECT_EQ(Last("HostA").Kind, 0);
+        EXPECT_EQ(Last("HostA").Pid, pid);
+        EXPECT_EQ(Last("HostA").Reason, "进程已结束，退出码 1");
+        EXPECT_EQ(a.Process, nullptr);
+        EXPECT_EQ(size_t(Count("HostA", 1)), starts);
+        const std::string said = "，已连续 1 次，7 秒后再启动。";
+        ASSERT_NE(journal[0].find(said), std::string::npos) << journal[0];
+        // Seven ticks of a second later, and not one sooner.
+        int ticks = 0;
+        while (size_t(Count("HostA", 1)) == starts && ticks < 100) {
+            Tick();
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, 7) << journal[0];
+        EXPECT_EQ(size_t(Count("HostA", 0)), ends + 1);  // the end was told once
+        Load("");  // the next case begins with a new host
+        Tick();
+    }
+}
+
+// Stopping a host, or its end, ends what is left of its process group, and
+// the end event says so.
+TEST_F(StateMachine, WhatAHostLeftBehindIsEndedWithItAndTold) {
+    struct Case {
+        const char* what;
+        std::function<void(TQELYVHostInfo&)> end;
+    } cases[] = {
+        {"disabled", [&](TQELYVHostInfo&) { Load("[HostA]\nYVS_Enabled=0\nYVS_WorkingPath=/srv\n"); }},
+        {"ended by itself", [&](TQELYVHostInfo& a) { system.Processes[a.GetProcessID()].Running = false; }},
+        {"removed from the file", [&](TQELYVHostInfo&) { Load(""); }},
+    };
+    const std::string group = "进程组 [1234] 中余下的 2 个进程已一并结束";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(kOneHost);
+        Tick();
+        auto& a = Host("HostA");
+        Report(a, 4, 777);
+        const pid_t pid = a.GetProcessID();
+        system.Processes[pid].Group = group;
+        const int ends = Count("HostA", 0);
+        c.end(a);
+        Tick();
+        ASSERT_EQ(Count("HostA", 0), ends + 1);
+        auto stop = std::find_if(notes.rbegin(), notes.rend(), [](auto& n) { return n.Host == "HostA" && n.Kind == 0; });
+        EXPECT_EQ(stop->Pid, pid);
+        EXPECT_EQ(stop->Children, group);
+        EXPECT_EQ(system.Processes[pid].GroupEnds, 1);
+        // Told with that end only.
+        if (Find("HostA")) {
+            EXPECT_EQ(Host("HostA").ChildrenNote, "");
+        }
+        Load("");
+        Tick();
+    }
+    TQELYVHostInfo host(nullptr, nullptr, "x", GuidOf("HostA"));
+    host.ChildrenNote = group;
+    EXPECT_EQ(HostEventText(host, "结束YV服务器应用程序程序", nullptr),
+              "* 结束YV服务器应用程序程序 *\r\n宿主: \"" + GetAppPath() + "YVSvcHost.yve\"\r\n进程: [0]\r\n标识: \"x\"\r\nSAID: [" +
+                  GUIDToText(GuidOf("HostA")) + "]\r\n子进程: " + group);
 }
 
 TEST_F(StateMachine, StopSendsTheCloseRequestToTheHostWindow) {

@@ -11,6 +11,8 @@
 #include "platform/screens/progress.h"
 #include "platform/data/uicontext.h"
 #include "platform/maintenance/diagnose.h"
+#include "platform/rightskit/users.h"
+#include "platform/sql/sqldb.h"
 
 namespace test_shell {
 
@@ -86,6 +88,35 @@ TEST_F(ShellSession, SqlKeepsQuotesAndExpectChecksTheOutput) {
     EXPECT_NE(out.str().find("it's"), std::string::npos) << out.str();
     shell.Execute("expect it's");
     EXPECT_THROW(shell.Execute("expect nothing-like-this"), platform::EQELException);
+}
+
+// Raw SQL goes past every right the screens check: a user who is not an
+// administrator is refused in the system's words and nothing runs; an
+// administrator runs it.
+TEST_F(ShellSession, RawSqlIsForAdministratorsOnly) {
+    platform::rightskit::TUserStore users(platform::CurrentUIContext().Database().shared_from_this());
+    users.AddUser("boss", "boss-secret-1", "", true);
+    users.AddUser("clerk", "clerk-secret-1", "会计");
+    users.Grant("会计", 0x30103);  // a right of its own does not make an administrator
+    shell.SetUser(users.Find("clerk"));
+    shell.Login("2026-03-31", "");
+    const std::string refusal = "用户“clerk”没有“系统管理员”权限，不能直接执行 SQL 语句。";
+    for (const char* line : {"sql delete from Sys_OrgUnit", "sql select PwdHash from Sys_User",
+                             "sqlcall 0x11710010 delete from Sys_OrgUnit"}) {
+        SCOPED_TRACE(line);
+        try {
+            shell.Execute(line);
+            ADD_FAILURE() << "not refused";
+        } catch (const platform::EQELException& e) {
+            EXPECT_EQ(std::string(e.what()), refusal);
+        }
+        EXPECT_EQ(platform::CurrentUIContext().Database().QueryValue("select count(*) from Sys_OrgUnit").AsInt64(), 1);
+    }
+    EXPECT_EQ(out.str().find("argon2"), std::string::npos) << out.str();
+    shell.SetUser(users.Find("boss"));
+    shell.Login("2026-03-31", "");
+    shell.Execute("sql select count(*) as n from Sys_User");
+    EXPECT_NE(out.str().find("1 行"), std::string::npos) << out.str();
 }
 
 TEST_F(ShellSession, ScriptStopsAtTheFirstFailingLine) {

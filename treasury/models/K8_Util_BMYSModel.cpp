@@ -240,7 +240,33 @@ void TYSBaseModel::DoLoaded() {
 
 bool TYSBaseModel::CanSave() {
     if (GetState() != bmsEditing && GetState() != bmsNew) return false;
+    if (!NumberBill()) {
+        MsgLog().LogMsg(2, "“单据编号”不能为空。");
+        return false;
+    }
     return TBizVTBillModel::CanSave();
+}
+
+std::string TYSBaseModel::BillNumber(TK8CacheItem& head) {
+    // One bill per year, batch and unit: the three make its number (the
+    // balance bill has no batch).
+    std::string year = TextOf(head, "YSYear");
+    if (year.empty()) year = TextOf(head, "JYYear");
+    const std::string unit = TextOf(head, "OrgCode");
+    if (year.empty() || year == "0" || unit.empty()) return {};
+    return year + TextOf(head, "YSPCCode") + unit;
+}
+
+bool TYSBaseModel::NumberBill() {
+    TK8CacheItem* head = GetMasterCacheItem();
+    if (!head) return true;
+    TQELPrmtrObjFld code = head->FindField("BillCode");
+    if (!code.Item()) return true;
+    if (!code.IsNull() && !code.AsString().empty()) return true;
+    const std::string number = BillNumber(*head);
+    if (number.empty()) return false;
+    code.SetAsVariant(Variant(number));
+    return true;
 }
 
 void TYSBaseModel::DoAdded() {

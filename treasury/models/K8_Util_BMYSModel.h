@@ -100,8 +100,13 @@ public:
     void DoAdded() override;
     void DoItemAdded() override;
     bool IsValidItem(int itemStyle, int index) override;
+    // The number a bill of this head gets at its first save: year, batch
+    // code and unit code; empty while the head lacks the year or the unit.
+    static std::string BillNumber(platform::TK8CacheItem& head);
 
 protected:
+    // Gives the head its number when it has none; false when it can have none.
+    bool NumberBill();
     void FilterYSLR(platform::TQELFilterEvent& e, treasury_jobs::TYSLRFilter& atom);
     void FilterYSLRBillOpNotify(platform::TQELFilterEvent& e, treasury_jobs::TYSLRBillOpNotifyFilter& atom);
     void FilterYSLRLocate(platform::TQELFilterEvent& e, treasury_jobs::TGridLocateFilter& atom);

@@ -46,12 +46,28 @@ bool Ask(M method, Fill&& fill, Read&& read, std::string* error = nullptr) {
         return false;
     }
     read(job);
+    if constexpr (requires { job.Data.ErrMsg; })
+        if (error && !job.Data.IsSucceed) *error = job.Data.ErrMsg;
     return job.Data.IsSucceed;
 }
 
 template <class Job, class M, class Fill>
 bool Ask(M method, Fill&& fill, std::string* error = nullptr) {
     return Ask<Job>(method, std::forward<Fill>(fill), [](Job&) {}, error);
+}
+
+// A step's fixed failure text followed by why the service refused it (its
+// message, or the request's failure), as the workflow screens say it.
+std::string Failed(const char* text, const std::string& why) { return why.empty() ? text : text + why; }
+
+// Sends a workflow step of one application and says its outcome: the
+// success text, or the failure text with the service's reason.
+template <class Job, class Log, class M, class Fill>
+bool Step(Log& log, M method, Fill&& fill, const char* done, const char* failed) {
+    std::string why;
+    const bool ok = Ask<Job>(method, std::forward<Fill>(fill), &why);
+    log.LogMsg(1, ok ? std::string(done) : Failed(failed, why));
+    return ok;
 }
 
 std::string PadLeft(std::string text, size_t width) {
@@ -732,13 +748,13 @@ bool TZJZFSQModel::ReportUp(bool reviewOn) {
     }
     const std::string number = Head("SQDBH");
     const int32_t org = GetK8Context().GetOrgRwID(), level = AbsLevel();
-    const bool ok = Ask<TZJZFSQJob>(jm_ZJJFSQ_SHB, [&](TZJZFSQJobData& d) {
-        d.SQBH = number;
-        d.OrgID = org;
-        d.OrgLevel = level;
-    });
-    MsgLog().LogMsg(1, ok ? "申请上报成功！" : "申请上报失败！");
-    return ok;
+    return Step<TZJZFSQJob>(MsgLog(), jm_ZJJFSQ_SHB,
+        [&](TZJZFSQJobData& d) {
+            d.SQBH = number;
+            d.OrgID = org;
+            d.OrgLevel = level;
+        },
+        "申请上报成功！", "申请上报失败！");
 }
 
 bool TZJZFSQModel::Reject() {
@@ -746,12 +762,12 @@ bool TZJZFSQModel::Reject() {
     if (TK8CacheItem* org = GetK8Context().LookUpBaseData(platform::tbl_OrgUnit, orgRwID, Variant(StrToIntDef(Head("DWID"), 0))))
         level = std::abs(org->FieldByColumnID(orgLevel).AsInteger());
     const std::string number = Head("SQDBH");
-    const bool ok = Ask<TZJZFSQJob>(jm_ZJZFSQ_BH, [&](TZJZFSQJobData& d) {
-        d.SQBH = number;
-        d.OrgLevel = level;
-    });
-    MsgLog().LogMsg(1, ok ? "驳回成功!" : "驳回失败!");
-    return ok;
+    return Step<TZJZFSQJob>(MsgLog(), jm_ZJZFSQ_BH,
+        [&](TZJZFSQJobData& d) {
+            d.SQBH = number;
+            d.OrgLevel = level;
+        },
+        "驳回成功!", "驳回失败!");
 }
 
 bool TZJZFSQModel::ReturnBill() {
@@ -761,9 +777,8 @@ bool TZJZFSQModel::ReturnBill() {
     }
     TK8CacheItem* head = GetMasterCacheItem();
     const int32_t id = head ? ysentry::IntOf(*head, "RWID") : 0;
-    const bool ok = Ask<TZJZFSQJob>(jm_ZJZFSQ_BillReturn, [&](TZJZFSQJobData& d) { d.BillRwID = id; });
-    MsgLog().LogMsg(1, ok ? "申请退回成功！" : "申请退回失败！");
-    return ok;
+    return Step<TZJZFSQJob>(MsgLog(), jm_ZJZFSQ_BillReturn, [&](TZJZFSQJobData& d) { d.BillRwID = id; }, "申请退回成功！",
+                            "申请退回失败！");
 }
 
 bool TZJZFSQModel::MayReject(bool reviewOn) {
@@ -1081,8 +1096,8 @@ void TZJZFSQModel::DoFilterBillOp(TZJZFSQModelOpNotifyFilter& filter) {
                 MsgLog().LogMsg(1, "申请已汇总，不能送审！");
             } else if (CheckZJZF("Other")) {
                 const std::string number = Head("SQDBH");
-                const bool ok = Ask<TZJZFSQJob>(jm_ZJJFSQ_ReCheck, [&](TZJZFSQJobData& d) { d.SQBH = number; });
-                MsgLog().LogMsg(1, ok ? "申请送审成功！" : "申请送审失败！");
+                Step<TZJZFSQJob>(MsgLog(), jm_ZJJFSQ_ReCheck, [&](TZJZFSQJobData& d) { d.SQBH = number; }, "申请送审成功！",
+                                 "申请送审失败！");
                 Refurbish();
             }
             break;
@@ -1240,8 +1255,8 @@ void TZJZFSQModel::DoFilterBillOp(TZJZFSQModelOpNotifyFilter& filter) {
                 break;
             }
             const std::string number = Head("SQDBH");
-            const bool ok = Ask<TZJZFQTJob>(jm_ZJZFSQ_CXSS, [&](TZJZFQTJobData& d) { d.SQBH = number; });
-            MsgLog().LogMsg(1, ok ? "撤消送审成功！" : "撤消送审失败！");
+            Step<TZJZFQTJob>(MsgLog(), jm_ZJZFSQ_CXSS, [&](TZJZFQTJobData& d) { d.SQBH = number; }, "撤消送审成功！",
+                             "撤消送审失败！");
             Refurbish();
             break;
         }
@@ -1256,9 +1271,8 @@ void TZJZFSQModel::DoFilterBillOp(TZJZFSQModelOpNotifyFilter& filter) {
                 filter.OpResult = false;
             } else {
                 const std::string number = Head("SQDBH");
-                const bool ok = Ask<TZJZFQTJob>(jm_ZJZFSQ_ZHZ, [&](TZJZFQTJobData& d) { d.SQBH = number; });
-                MsgLog().LogMsg(1, ok ? "转汇总成功！" : "转汇总失败！");
-                filter.OpResult = ok;
+                filter.OpResult = Step<TZJZFQTJob>(MsgLog(), jm_ZJZFSQ_ZHZ, [&](TZJZFQTJobData& d) { d.SQBH = number; },
+                                                   "转汇总成功！", "转汇总失败！");
             }
             break;
         }

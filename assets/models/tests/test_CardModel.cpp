@@ -4,10 +4,13 @@
 // names.
 
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
+#include "AssetBillTestKit.h"
 #include "AssetFixture.h"
 #include "K8_Job_ASSERT.h"
 #include "K8_Util_ASSERTModel_Bills.h"
@@ -286,6 +289,95 @@ TEST_F(CardModelTest, ConfirmWithoutRightSendsNothing) {
     f.session.User().ExpectHint(MsgNoRightConfirm);
     EXPECT_FALSE(card->DoVlidtd(false));
     EXPECT_EQ(f.service.CallCount<TK8ASSERTConfirmSPCData>(), 0);
+}
+
+// Two people, one card: both read the same stored card; the first change
+// wins (a save, or the confirmation the module service writes), and the
+// second person's save or confirmation is refused with the message every
+// bill gives, the stored card keeping the first change; a refused save
+// keeps the second person's edits on screen. The card's row version is its
+// column 102 (RwVrsn).
+TEST_F(CardModelTest, TwoPeopleOneCardTheFirstChangeWins) {
+    // The module service's confirmation, as its stand-in writes it.
+    f.service.AnswerCall<TK8ASSERTConfirmSPCData>([this](TK8ASSERTConfirmSPCData& rec) {
+        for (int32_t id : rec.BillIDs)
+            f.session.Database()->Execute("update GD_AssetCard_H set ConfirmFlag = 1, Confirmer = ? where RwID = ?",
+                                          {platform::Variant(rec.UserName), platform::Variant(id)});
+    });
+    using Step = std::function<bool(TASSERTBsnsModel_Card&)>;
+    const Step saves = [](TASSERTBsnsModel_Card& m) {
+        if (!m.ModBill()) return false;
+        m.GetMasterCtrlColumnSets().FieldByName("Place").SetAsString("甲放的");
+        return m.SaveBill();
+    };
+    const Step confirms = [this](TASSERTBsnsModel_Card& m) {
+        f.session.User().ExpectAsk(MsgConfirmAsk, true);
+        return m.DoVlidtd(false);
+    };
+    struct Case {
+        const char* Name;
+        Step First;
+        bool SecondSaves;  // else the second person confirms
+        const char* Refusal;
+        const char* Place;  // the stored card afterwards
+        int Confirmed;
+    };
+    const Case cases[] = {
+        {"save/save", saves, true, "单据“{}”已被其他用户修改，不能保存；请把修改记下，重新打开单据后再改。", "甲放的", 0},
+        {"audit/save", confirms, true, "单据“{}”已被其他用户修改，不能保存；请把修改记下，重新打开单据后再改。", "", 1},
+        {"save/audit", saves, false, "单据“{}”已被其他用户修改，不能审核；请重新打开单据后再操作。", "甲放的", 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string code = "00100000020260001" + std::to_string(++n);
+        Open();
+        ASSERT_TRUE(card->AddBill());
+        FillNewCard(*this, Head());
+        Head().FieldByName("BillTag").SetAsInteger(f.cardFormat.RwID);
+        Head().FieldByName("BillCode").SetAsString(code);
+        ASSERT_TRUE(card->SaveBill());
+        const int32_t id = card->LoadedRowID();
+        auto first = assets_models::testkit::OpenModel<TASSERTBsnsModel_Card>(&f.cardFormat);
+        auto second = assets_models::testkit::OpenModel<TASSERTBsnsModel_Card>(&f.cardFormat);
+        ASSERT_TRUE(first->FindBill(id));
+        ASSERT_TRUE(second->FindBill(id));
+        if (c.SecondSaves) {
+            ASSERT_TRUE(second->ModBill());
+            second->GetMasterCtrlColumnSets().FieldByName("Place").SetAsString("乙放的");
+        }
+        ASSERT_TRUE(c.First(*first));
+        f.session.User().Verify();
+        const int sentBefore = f.service.CallCount<TK8ASSERTConfirmSPCData>();
+        std::string refusal = c.Refusal;
+        refusal.replace(refusal.find("{}"), 2, code);
+        bool done = false;
+        if (c.SecondSaves) {
+            try {
+                done = second->SaveBill();
+                ADD_FAILURE() << "saved over the first change";
+            } catch (const platform::EQELException& e) {
+                EXPECT_EQ(std::string(e.what()), refusal);
+            }
+            EXPECT_EQ(second->GetMasterCtrlColumnSets().FieldByName("Place").AsString(), "乙放的");
+        } else {
+            f.session.User().ExpectAsk(MsgConfirmAsk, true).ExpectMessage(refusal);
+            done = second->DoVlidtd(false);
+            EXPECT_EQ(f.service.CallCount<TK8ASSERTConfirmSPCData>(), sentBefore) << "the confirmation was sent";
+        }
+        f.session.User().Verify();
+        EXPECT_FALSE(done);
+        EXPECT_EQ(f.Count(fmt::format("select count(*) from GD_AssetCard_H where RwID = {} and coalesce(Place, '') = '{}' "
+                                      "and ConfirmFlag = {}",
+                                      id, c.Place, c.Confirmed)),
+                  1);
+        // Read again, the second person's change goes through.
+        auto again = assets_models::testkit::OpenModel<TASSERTBsnsModel_Card>(&f.cardFormat);
+        ASSERT_TRUE(again->FindBill(id));
+        if (c.Confirmed == 0) {
+            EXPECT_TRUE(confirms(*again));
+        }
+    }
 }
 
 // Child cards: the user is told their count first; the links go only once

@@ -7,6 +7,9 @@
 //                         "ready" is logged once the watcher has taken them)
 //   TH_IGNORE_CLOSE=1     ignores close requests and SIGTERM
 //   TH_ECHO=A,B           logs the values of these variables
+//   TH_CHILD=file         starts a child process that waits for ever (in
+//                         the host's process group) and writes its pid there
+//   TH_CHILD_IGNORE_TERM=1  that child ignores SIGTERM
 // Messages (posted to its window): WM_USER+20 crash, WM_USER+21 hang,
 // WM_USER+22 call the watcher with code 5 and the message data,
 // WM_USER+23 flood the watcher with wParam messages.
@@ -108,6 +111,22 @@ int ProbeExports(const char* module) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--chfs") == 0) return ProbeExports(argv[2]);
+
+    // The child is made before the window, so that it holds no copy of it;
+    // it writes its pid once it is set up.
+    if (const std::string childFile = Env("TH_CHILD"); !childFile.empty() && fork() == 0) {
+        if (Env("TH_CHILD_IGNORE_TERM") == "1") signal(SIGTERM, SIG_IGN);
+        const std::string part = childFile + ".part";
+        int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            const std::string text = std::to_string(getpid()) + "\n";
+            ssize_t n = write(fd, text.data(), text.size());
+            (void)n;
+            close(fd);
+            rename(part.c_str(), childFile.c_str());
+        }
+        for (;;) pause();
+    }
 
     TTestHost host;
     host.Watcher = THandle(std::strtoul(Env("YV_WatcherHWnd").c_str(), nullptr, 10));

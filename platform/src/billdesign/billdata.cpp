@@ -29,6 +29,11 @@ const TQELDBColumnLabel* HeadLinkOf(const TQELDBTableLabel& detail, const TQELDB
     return detail.FindColumnLabel(bcMstrID);
 }
 
+const TQELDBColumnLabel* RowVersionColumn(const TQELDBTableLabel& table) {
+    if (const TQELDBColumnLabel* v = table.FindColumnLabel(bcRwVrsn); v && SameText(v->Name(), "RwVrsn")) return v;
+    return table.FindColumnLabelByName("RwVrsn");
+}
+
 
 // ---- TBizData -------------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #include "platform/billdesign/bizmodel.h"
+#include "platform/local/billcheck.h"
 #include "platform/screens/basedataframes.h"
 
 #include "billdesign/headlink.h"
@@ -102,7 +103,7 @@ void ApplyFormatFields(int32_t formatID, TK8CtrlColumnSets& head, TK8CtrlColumnS
 bool InternalBillColumn(TK8CtrlColumnSets& sets, const TK8CtrlColumnSet& cs, const TQELDBTableLabel* head) {
     const TQELDBColumnLabel& c = cs.ColumnLabel();
     const int16_t id = c.ColumnID();
-    if (id == bcRwID || (id == bcRwVrsn && SameText(c.Name(), "RwVrsn")) || (id == bcBillTag && SameText(c.Name(), "BillTag")))
+    if (id == bcRwID || IsRowVersionColumn(c, sets.TableLabel()) || (id == bcBillTag && SameText(c.Name(), "BillTag")))
         return true;
     if (sets.TableIndex() != 0 && &c == HeadLinkOf(sets.TableLabel(), head)) return true;
     const std::string name = LowerCase(c.Name());
@@ -524,14 +525,28 @@ IBizDialog& TBizModel::MsgLog() {
 void TBizModel::RememberStoredVersion(int32_t rowID) {
     readVersion_ = {};
     const TQELDBTableLabel* master = data_.MasterLabel();
-    const TQELDBColumnLabel* v = master ? master->FindColumnLabel(bcRwVrsn) : nullptr;
+    const TQELDBColumnLabel* v = master ? RowVersionColumn(*master) : nullptr;
     const TQELDBColumnLabel* id = master ? master->FindColumnLabel(bcRwID) : nullptr;
-    if (!v || !id || rowID <= 0 || !SameText(v->Name(), "RwVrsn")) return;
+    if (!v || !id || rowID <= 0) return;
     auto& db = CurrentUIContext().Database();
     if (!db.TableExists(master->TableName())) return;  // a store of its own elsewhere
     const Variant stored = db.QueryValue(
         fmt::format("select {} from {} where {} = ?", v->Name(), master->TableName(), id->Name()), {Variant(rowID)});
     readVersion_ = {rowID, stored.IsNull() ? 0 : stored.AsInt64()};
+}
+
+void TBizModel::RefuseIfChangedSinceRead(int32_t direction) const {
+    const int32_t id = LoadedRowID();
+    const TQELDBTableLabel* master = data_.MasterLabel();
+    const TK8CacheItem* head = data_.GetMasterCacheItem();
+    if (id <= 0 || !master || !head || readVersion_.RowID != id) return;
+    TBillSymbolData bill;
+    NoteBillAsRead(bill, *head);
+    bill.RowID = id;
+    bill.RowVersion = int32_t(readVersion_.Version);
+    bill.Direction = direction;
+    RefuseBillsChangedSinceRead(CurrentUIContext().Database(), {&bill},
+                                [master](int32_t) { return std::string(master->TableName()); });
 }
 
 std::vector<std::string> TBizModel::ReadVersionParams() const {
@@ -677,11 +692,10 @@ bool TBizModel::Load(int32_t rowID) {
                         if (auto* holder = dynamic_cast<TQELCollection*>(job.Items(0)))
                             for (auto& assistRow : holder->ReleaseAll()) data_.GetAssistCacheItems().Add(std::move(assistRow));
                     found = true;
-                    // Column 3 is the row version where the table names it so.
                     const TK8CacheItem* head = data_.GetMasterCacheItem();
-                    const TQELDBColumnLabel* v = data_.MasterLabel()->FindColumnLabel(bcRwVrsn);
-                    if (const int c = head->IndexOfColumnID(bcRwVrsn); c >= 0 && v && SameText(v->Name(), "RwVrsn"))
-                        readVersion_ = {rowID, head->IsNull(c) ? 0 : head->GetValue(c).AsInt64()};
+                    if (const TQELDBColumnLabel* v = RowVersionColumn(*data_.MasterLabel()))
+                        if (const int c = head->IndexOfColumnID(v->ColumnID()); c >= 0)
+                            readVersion_ = {rowID, head->IsNull(c) ? 0 : head->GetValue(c).AsInt64()};
                 }
                 if (found && !query_.SelectExpression().empty()) LoadDetailsBySelectExpression(rowID);
             } else {
@@ -701,6 +715,9 @@ bool TBizModel::Load(int32_t rowID) {
     ChangeState(found ? bmsBrowsing : bmsIdle);
     DoLoaded();
     DoFoundBill(rowID);
+    // The view's grid shows the bill just loaded at once, whoever reads it
+    // next (a screen's page drawn from the grid, not only a print of the bill).
+    if (view_) view_->RefreshGrid();
     return true;
 }
 
@@ -886,7 +903,8 @@ bool BlankBillLine(const TK8CacheItem& row, const TQELDBTableLabel* head) {
     auto fresh = label.CreateEmptyCacheItem();
     for (int c = 0; c < label.ColumnCount(); ++c) {
         const TQELDBColumnLabel& col = label.Columns(c);
-        if (col.ColumnID() == bcRwID || col.ColumnID() == bcRwVrsn || col.ColumnID() == bcBillTag || &col == link ||
+        if (col.ColumnID() == bcRwID || col.ColumnID() == bcRwVrsn || IsRowVersionColumn(col, label) ||
+            col.ColumnID() == bcBillTag || &col == link ||
             row.IsNull(c))
             continue;
         const Variant v = row.GetValue(c);
@@ -1409,7 +1427,9 @@ void TBizModel::TakeBillValues(const TK8CacheItem& source) {
     const int32_t id = LoadedRowID();
     for (int c = 0; c < head->ColumnCount(); ++c) {
         const int16_t col = head->TableLabel().Columns(c).ColumnID();
-        if (col == bcRwID || col == bcRwVrsn || col == bcBillTag) continue;
+        if (col == bcRwID || col == bcRwVrsn || col == bcBillTag ||
+            IsRowVersionColumn(head->TableLabel().Columns(c), head->TableLabel()))
+            continue;
         head->SetValue(c, source.GetValue(c));
     }
     head->Clear();
@@ -1713,7 +1733,9 @@ bool TAbstractBillBusinessModel::RedLiquidate() {
         // Copy the source bill (new row IDs are given on save).
         for (int c = 0; c < head->ColumnCount(); ++c) {
             const int16_t id = head->TableLabel().Columns(c).ColumnID();
-            if (id == bcRwID || id == bcRwVrsn || id == bcBillTag) continue;
+            if (id == bcRwID || id == bcRwVrsn || id == bcBillTag ||
+                IsRowVersionColumn(head->TableLabel().Columns(c), head->TableLabel()))
+                continue;
             head->SetValue(c, source->GetValue(c));
         }
         negate(*head, master);

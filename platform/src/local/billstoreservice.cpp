@@ -135,12 +135,7 @@ std::optional<int64_t> VersionRead(const TBillInputDataAccessJob& job) {
     }
 }
 
-// The head's row version: column 3 where the table names it RwVrsn (some
-// tables keep something else under that number).
-const TQELDBColumnLabel* VersionColumn(const TQELDBTableLabel& master) {
-    const TQELDBColumnLabel* v = master.FindColumnLabel(bcRwVrsn);
-    return v && SameText(v->Name(), "RwVrsn") ? v : nullptr;
-}
+const TQELDBColumnLabel* VersionColumn(const TQELDBTableLabel& master) { return RowVersionColumn(master); }
 
 // The bill as a person knows it: its number where it has one, else its row ID.
 std::string BillNamed(const Variant& code, int32_t id) {
@@ -276,7 +271,8 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
     if (!stored) {
         if (id <= 0) id = master.NewRowID(Database());
         head.SetValue(idCol, Variant(id));
-        if (auto f = head.FindFieldByColumnID(bcRwVrsn); f.Item() && f.IsNull()) f.SetAsInteger(1);
+        if (vcol)
+            if (auto f = head.FindFieldByColumnID(vcol->ColumnID()); f.Item() && f.IsNull()) f.SetAsInteger(1);
         // Columns left empty took their defaults in the table: the row holds
         // them too, or its next update would write the empty values back.
         TQELRowInserter(Database(), master).InsertReadingDefaults(head);

@@ -549,6 +549,22 @@ bool RunShapeStatement(sqlite3* h, sqlite3_stmt* stmt, const TShapeValue* values
     return rc == SQLITE_DONE;
 }
 
+// The engine's statements of a shape's text (SqlToSQLite, which depends on
+// nothing but the text and the kind of SQL), kept for the lists that follow:
+// a long reading sends the same few shapes in one request after another,
+// and the text of a block of rows is long to read again. A text the layer
+// refuses raises its message each time; the record is emptied when full.
+const std::vector<std::string>& ShapeStatements(const std::string& text, int sqlType) {
+    static constexpr size_t kKeptShapes = 64;
+    thread_local std::unordered_map<std::string, std::vector<std::string>> kept;
+    std::string key = std::to_string(sqlType) + ':';
+    key += text;
+    if (auto it = kept.find(key); it != kept.end()) return it->second;
+    std::vector<std::string> statements = SqlToSQLite(text, sqlType);
+    if (kept.size() >= kKeptShapes) kept.clear();
+    return kept.emplace(std::move(key), std::move(statements)).first->second;
+}
+
 // The one statement of text, prepared to be kept; null when the engine
 // refuses it or it holds more than one statement.
 TShapeStatement PrepareShape(sqlite3* h, const std::string& text) {
@@ -877,7 +893,7 @@ public:
                         many += ", ";
                         many.append(tuple);
                     }
-                    const std::vector<std::string> statements = SqlToSQLite(many, context_.GetSqlType());
+                    const std::vector<std::string>& statements = ShapeStatements(many, context_.GetSqlType());
                     if (statements.size() == 1) shape.Batch = PrepareShape(h_, statements.front());
                 } catch (const std::exception&) {
                 }
@@ -971,7 +987,7 @@ private:
     bool prepare(TShape& shape, const TShapedRow& row) {
         try {
             if (!row.Update || ConditionsAreNumbers(h_, row)) {
-                const std::vector<std::string> statements = SqlToSQLite(row.Shape, context_.GetSqlType());
+                const std::vector<std::string>& statements = ShapeStatements(row.Shape, context_.GetSqlType());
                 if (statements.size() == 1) shape.Statement = PrepareShape(h_, statements.front());
             }
         } catch (const std::exception&) {

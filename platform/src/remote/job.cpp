@@ -111,6 +111,20 @@ void WriteRecordSet(TQELWriter& w, const TQELRecordSet& rs) {
     const int rows = fields == 0 ? 0 : rs.RecordCount();
     w.WriteCount(size_t(rows));
     std::vector<TSqlValueRef> cells(static_cast<size_t>(fields));
+    // Room for the rows at once, reckoned from the first of them with some
+    // to spare: a long answer is not copied over and over as it doubles its
+    // way there (room reckoned too large is never touched).
+    constexpr int kSizingRows = 64;
+    size_t sampled = 0;
+    for (int row = 0; row < rows && row < kSizingRows; ++row) {
+        rs.RowCells(row, cells);
+        for (const TSqlValueRef& v : cells) {
+            sampled += 1;
+            if (v.Kind == TSqlValueKind::Integer || v.Kind == TSqlValueKind::Float) sampled += 8;
+            else if (v.Kind == TSqlValueKind::Text || v.Kind == TSqlValueKind::Blob) sampled += 4 + v.Bytes.size();
+        }
+    }
+    if (rows > kSizingRows) w.Reserve(sampled / kSizingRows * size_t(rows) / 4 * 5);
     for (int row = 0; row < rows; ++row) {
         rs.RowCells(row, cells);
         for (const TSqlValueRef& v : cells) {

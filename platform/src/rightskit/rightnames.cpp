@@ -104,6 +104,10 @@ const std::vector<std::pair<int64_t, std::string>> kRightNames = {
     {20491, "自有资金年结·反年结"},
 };
 
+// The catalogue's menu rights: 0x40000000 to 0x4FFFFFFF.
+constexpr int64_t kCatalogueRightBase = 0x40000000;
+constexpr int64_t kCatalogueRightMask = 0x0FFFFFFF;
+
 struct TRightsStep {
     std::string Doing;  // the window and function of the step
     int64_t Right = -1;
@@ -215,10 +219,35 @@ std::string NameRefusedRight(const std::string& text) {
     return text + "（缺少权限，编号 " + std::to_string(right) + "）";
 }
 
+int64_t CatalogueMenuRight(std::string_view caption) {
+    // FNV-1a of the caption's UTF-8 bytes, kept within the catalogue's range.
+    uint32_t hash = 2166136261u;
+    for (const unsigned char c : caption) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    return kCatalogueRightBase | int64_t(hash & kCatalogueRightMask);
+}
+
+bool IsCatalogueMenuRight(int64_t right) {
+    return right >= kCatalogueRightBase && right <= (kCatalogueRightBase | kCatalogueRightMask);
+}
+
+int64_t MenuEntryRight(const TQELUINvgtInfoRec& entry, const std::vector<TQELUINvgtRegFilterAtom::Entry>& all) {
+    if (entry.RightID != 0) return entry.RightID;
+    for (const auto& other : all)
+        if (other.Info.RightID != 0 && other.Info.Caption == entry.Caption) return other.Info.RightID;
+    return CatalogueMenuRight(entry.Caption);
+}
+
 void CheckMenuRight(int64_t right, const std::string& caption) {
     TK8UIContext* ctx = FindCurrentUIContext();
     if (right == 0 || !ctx || !ctx->IsLoggedIn() || ctx->HasResourceRight(right)) return;
-    const std::string name = RightName(right);
+    std::string name = RightName(right);
+    // A menu entry's right without a name of its own (the catalogue's, or
+    // one whose caption another module's entry also carries) is named by
+    // the entry's caption, as a person reads it in the menu.
+    if (name.empty()) name = caption;
     const std::string named = name.empty() ? "（编号 " + std::to_string(right) + "）" : "“" + name + "”";
     throw EQELException("没有权限" + named + "，不能打开" + (name == caption || caption.empty() ? "" : "“" + caption + "”") +
                         "；请系统管理员授予这项权限。");
@@ -227,13 +256,13 @@ void CheckMenuRight(int64_t right, const std::string& caption) {
 void CheckMenuRightOf(const std::function<bool(const TQELUINvgtInfoRec&)>& opens) {
     TK8UIContext* ctx = FindCurrentUIContext();
     if (!ctx || !ctx->IsLoggedIn()) return;
-    std::optional<TQELUINvgtInfoRec> refused;
+    std::optional<TQELUINvgtRegFilterAtom::Entry> refused;
     for (const auto& entry : CollectNavigation()) {
         if (!opens(entry.Info)) continue;
-        if (entry.Info.RightID == 0 || ctx->HasResourceRight(entry.Info.RightID)) return;
-        if (!refused) refused = entry.Info;
+        if (entry.Right == 0 || ctx->HasResourceRight(entry.Right)) return;
+        if (!refused) refused = entry;
     }
-    if (refused) CheckMenuRight(refused->RightID, refused->Caption);
+    if (refused) CheckMenuRight(refused->Right, refused->Info.Caption);
 }
 
 }  // namespace platform::rightskit

@@ -15,7 +15,7 @@
 namespace platform {
 
 void TQELUINvgtRegFilterAtom::RegNvgtInfo(const TQELUINvgtInfoRec& info, TQELFilterParticipant* owner, int nvgtType) {
-    entries_.push_back(Entry{info, owner, nvgtType});
+    entries_.push_back(Entry{info, owner, nvgtType, 0});
 }
 
 void TQELUINvgtNotifyFilterAtom::FromEntry(const TQELUINvgtRegFilterAtom::Entry& entry,
@@ -89,16 +89,19 @@ std::vector<TQELUINvgtRegFilterAtom::Entry> CollectNavigation() {
             rec.OpenMode = 4;
             rec.FrameClassID = int32_t(table);
             rec.Order = ++order;
-            entries.push_back(TQELUINvgtRegFilterAtom::Entry{rec, owner, kBaseDataMenuEntry});
+            entries.push_back(TQELUINvgtRegFilterAtom::Entry{rec, owner, kBaseDataMenuEntry, 0});
         }
     }
+    // Every entry opens only with a right: one the module registered with
+    // it, else the one the rights catalogue keeps for its caption.
+    for (auto& e : entries) e.Right = rightskit::MenuEntryRight(e.Info, entries);
     return entries;
 }
 
 bool NavigateTo(const TQELUINvgtRegFilterAtom::Entry& entry) {
     // An entry guarded by a right opens only for a person who has it; the
     // refusal names the right.
-    rightskit::CheckMenuRight(entry.Info.RightID, entry.Info.Caption);
+    rightskit::CheckMenuRight(entry.Right ? entry.Right : rightskit::MenuEntryRight(entry.Info, {}), entry.Info.Caption);
     if (entry.NvgtType == kBaseDataMenuEntry) {
         TBaseDataMaintainAtom maintain;
         maintain.Data.TableID = uint32_t(entry.Info.FrameClassID);

@@ -351,6 +351,16 @@ bool OracleNull(const Arg& a) { return a.IsNull() || (a.Type() == SQLITE_TEXT &&
 // the type of the first value: an empty text replaced by a number answers
 // the number as text, so a text column read through nvl(c, 0) stays text.
 void FnNvl(sqlite3_context* c, int, Arg* a) {
+    // A number's nvl reads its second value as a number, as the server
+    // does with every row: a word there is refused, not answered for rows
+    // that happen to hold a value.
+    if ((a[0].Type() == SQLITE_INTEGER || a[0].Type() == SQLITE_FLOAT) && a[1].Type() == SQLITE_TEXT &&
+        !a[1].Text().empty()) {
+        const std::string text(a[1].Text());
+        int64_t i;
+        double d;
+        if (!TryStrToInt64(text, i) && !TryStrToFloat(text, d)) Fail("nvl", fmt::format("'{}' 不能转换为数字", text));
+    }
     if (!OracleNull(a[0])) return sqlite3_result_value(c, a[0].v);
     if (!a[0].IsNull() && !a[1].IsNull() && a[1].Type() != SQLITE_TEXT) {
         const std::string text(a[1].Text());

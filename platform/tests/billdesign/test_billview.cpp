@@ -262,6 +262,29 @@ TEST_F(BillViewTest, ANewLineCanBeSelectedAtOnce) {
     GetFrameMgr().CloseAll();
 }
 
+// A bill loaded into a view that already showed one (a screen opening
+// another bill, or the same again, in its page) is in the grid as it is
+// drawn, before anything reads the view: no stale or empty lines.
+TEST_F(BillViewTest, ALoadedBillIsInTheGridAsDrawn) {
+    const int32_t one = StoreBill("L1", {{"L1", 2026, 1, "a", 1}});
+    const int32_t three = StoreBill("L3", {{"L3", 2026, 1, "x", 1}, {"L3", 2026, 2, "y", 2}, {"L3", 2026, 3, "z", 3}});
+    TPanel panel(nullptr, "page");
+    TBillReferenceFilterAtom atom;
+    atom.Data.FormatID = format.RwID;
+    atom.Data.RefKind = 2;
+    atom.Parent = &panel;
+    ASSERT_TRUE(DoFilterObject(atom, 0));
+    TBizModel& m = *atom.Model;
+    auto* grid = dynamic_cast<TK8GridView*>(atom.View->FindControl("grid"));
+    ASSERT_NE(grid, nullptr);
+    for (const auto& [id, rows] : std::vector<std::pair<int32_t, int>>{{three, 3}, {one, 1}, {three, 3}, {three, 3}}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(m.Load(id));
+        EXPECT_EQ(grid->RowCount(), rows + 1);
+        EXPECT_EQ(grid->Cells(0, rows), std::to_string(rows));
+    }
+}
+
 // The bill as text: the state by name, amounts with thousand separators in
 // their column's decimals, right-aligned in the detail table.
 TEST_F(BillViewTest, DumpShowsStatesByNameAndAmountsAsAccountantsReadThem) {

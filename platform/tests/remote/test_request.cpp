@@ -558,6 +558,55 @@ TEST(RequestStream, RecordSetRoundTripsAndEveryTruncationIsRejected) {
     EXPECT_THROW(ReadRecordSet(corrupt), EStreamError);
 }
 
+// A long record set is written with room reckoned from its first rows:
+// rows far longer than those (the room runs out), far shorter, and nulls
+// all come back as written, after what the stream held before them.
+TEST(RequestStream, LongRecordSetRoundTripsWhateverItsLaterRowsHold) {
+    struct Case {
+        const char* what;
+        size_t firstText;  // the texts of the first 100 rows
+        size_t laterText;  // the texts of the rows after them
+        bool laterNull;
+    };
+    for (const Case& c : {Case{"later rows longer", 1, 3000, false}, Case{"later rows shorter", 500, 0, false},
+                          Case{"later rows null", 20, 0, true}}) {
+        SCOPED_TRACE(c.what);
+        TQELRecordSet rs;
+        rs.AddField("ID", dtInteger);
+        rs.AddField("Name", dtString, 4000);
+        constexpr int kRows = 5000;
+        std::vector<std::string> texts;
+        for (int i = 0; i < kRows; ++i)
+            texts.push_back(std::string(i < 100 ? c.firstText : c.laterText, char('a' + i % 26)));
+        std::vector<TSqlValueRef> row(2);
+        for (int i = 0; i < kRows; ++i) {
+            const bool null = c.laterNull && i >= 100;
+            row[0] = null ? TSqlValueRef{} : TSqlValueRef{TSqlValueKind::Integer, i, 0, {}};
+            row[1] = null ? TSqlValueRef{} : TSqlValueRef{TSqlValueKind::Text, 0, 0, texts[size_t(i)]};
+            rs.AppendRow(row);
+        }
+        TQELBlob bytes = "held before";
+        {
+            TQELWriter w(bytes);
+            WriteRecordSet(w, rs);
+        }
+        ASSERT_EQ(bytes.substr(0, 11), "held before");
+        TQELReader r(std::string_view(bytes).substr(11));
+        IQELRecordSet back = ReadRecordSet(r);
+        EXPECT_TRUE(r.AtEnd());
+        ASSERT_EQ(back->RecordCount(), kRows);
+        for (int i = 0; i < kRows; ++i) {
+            if (c.laterNull && i >= 100) {
+                ASSERT_EQ(back->Cell(i, 0).Kind, TSqlValueKind::Null) << i;
+                ASSERT_EQ(back->Cell(i, 1).Kind, TSqlValueKind::Null) << i;
+                continue;
+            }
+            ASSERT_EQ(back->Cell(i, 0).Int, i);
+            ASSERT_EQ(back->Cell(i, 1).Bytes, texts[size_t(i)]) << i;
+        }
+    }
+}
+
 TEST(RequestStream, MalformedRequestStreamRunsNothing) {
     TFakeService service(kService);
     IQELRequest request(kService);

@@ -4,8 +4,10 @@
 // the rights a person grants are chosen by their names.
 #include <gtest/gtest.h>
 
+#include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/data/uicontext.h"
+#include "platform/rightskit/menurights.h"
 #include "platform/rightskit/rightnames.h"
 #include "platform/screens/frames.h"
 #include "platform/screens/msgbox.h"
@@ -144,6 +146,51 @@ TEST(RightNames, RightsAreChosenByTheirNames) {
     EXPECT_THROW(FindRight("无"), EQELException);
     SetRightNameSource(nullptr);
     EXPECT_EQ(RightName(0x30101), "");
+}
+
+// A menu entry the module registers without a right asks one all the same:
+// the right another entry of its caption registered, else the catalogue's
+// right of its caption, the same in every run, named by the caption, out of
+// the range of the modules' own rights.
+TEST(RightNames, EveryMenuEntryAsksARight) {
+    auto entry = [](const char* caption, int32_t right) {
+        TQELUINvgtRegFilterAtom::Entry e;
+        e.Info.Caption = caption;
+        e.Info.RightID = right;
+        return e;
+    };
+    const std::vector<TQELUINvgtRegFilterAtom::Entry> all = {entry("资产类别", 0x2201), entry("凭证模板", 0x2410),
+                                                             entry("凭证模板", 0), entry("会计科目", 0)};
+    struct Case {
+        const char* Caption;
+        int32_t Own;
+        int64_t Right;
+    };
+    for (const Case& c : {Case{"资产类别", 0x2201, 0x2201}, Case{"凭证模板", 0, 0x2410}, Case{"会计科目", 0, 0x412d32b5},
+                          Case{"系统配置", 0, CatalogueMenuRight("系统配置")}}) {
+        SCOPED_TRACE(c.Caption);
+        const int64_t right = MenuEntryRight(entry(c.Caption, c.Own).Info, all);
+        EXPECT_EQ(right, c.Right);
+        EXPECT_EQ(IsCatalogueMenuRight(right), c.Own == 0 && std::string(c.Caption) != "凭证模板");
+    }
+    EXPECT_NE(CatalogueMenuRight("工资类别"), CatalogueMenuRight("现金流量项目"));
+    for (int64_t own : {int64_t(0x2201), int64_t(0x30103), int64_t(20491), int64_t(0x7220)})
+        EXPECT_FALSE(IsCatalogueMenuRight(own)) << own;
+
+    platform::testing::TTestSession session;
+    session.Database()->Execute(
+        "insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL) values (1, '001', '本单位', '|1|', 1)");
+    session.Login(EncodeDate(2026, 3, 31));
+    session.Context().GetAthrztnProvider().SetDefault(false);
+    try {
+        CheckMenuRight(CatalogueMenuRight("会计科目"), "会计科目");
+        ADD_FAILURE() << "opened without the right";
+    } catch (const EQELException& e) {
+        EXPECT_EQ(std::string(e.what()), "没有权限“会计科目”，不能打开；请系统管理员授予这项权限。");
+    }
+    session.Context().GetAthrztnProvider().Allow(CatalogueMenuRight("会计科目"));
+    EXPECT_NO_THROW(CheckMenuRight(CatalogueMenuRight("会计科目"), "会计科目"));
+    EXPECT_THROW(CheckMenuRight(CatalogueMenuRight("系统配置"), "系统配置"), EQELException);
 }
 
 }  // namespace test_rightnames

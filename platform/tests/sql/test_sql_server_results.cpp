@@ -41,9 +41,7 @@ struct OpenCase {
 };
 const OpenCase kOpenOnServer[] = {
     // By kind: Oracle's DATE printed with its time (a cast, to_date,
-    // add_months); a number's nvl with a word, which the server refuses as
-    // the word is no number.
-    {"select typeof(nvl(RwID, 'x')) from zc_card where RwID = 4", stOracle},
+    // add_months).
     {"select add_months(to_date('2024-01-31', 'YYYY-MM-DD'), 1) from dual", stOracle},
     {"select cast('2024-06-30' as date) from dual", stOracle},
 };
@@ -320,7 +318,12 @@ TEST_F(SqlServerResults, OracleDatesAndEmptyTexts) {
         // nvl answers in the type of its first value: a text column read as nvl(c, 0) stays text
         {"select nvl('', 0), typeof(nvl('', 0)), typeof(nvl(null, 0)) from zc_card where RwID = 4", stOracle,
          "0|text|integer"},
-        {"select typeof(nvl(RwID, 'x')) from zc_card where RwID = 4", stOracle, "integer"},
+        // a number's nvl reads its second value as a number: a word there is
+        // refused (the embedded engine knows a column's type only from a
+        // value, so there a null row's nvl(a, 'x') still answers 'x')
+        {"select typeof(nvl(RwID, 'x')) from zc_card where RwID = 4", stOracle, "!'x' 不能转换为"},
+        {"select nvl(a, 'none') from zc_card where RwID = 1", stOracle, "!'none' 不能转换为"},
+        {"select nvl(a, '0.5') from zc_card order by RwID", stOracle, "7;1.5;10;0.5"},
         {"select isnull('', 'x'), len('') from dual", stSQLServer, "|0"},
         // nvl(x, '') answers '' for a null text, which the texts compare and join
         {"select nvl(n, '') || 'x', nvl('', ''), nvl(name, 'none') from zc_card where RwID = 4", stOracle, "x||none"},

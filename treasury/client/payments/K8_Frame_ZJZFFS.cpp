@@ -9,8 +9,14 @@ using namespace platform;
 using namespace treasury_jobs;
 using treasury_models::TModelOpType;
 
+const char* const TK8FrmZJZFFS::ReviewOffText =
+    "复审职能没有启用：直接支付申请不送审，在“直接支付申请”中审核后直接上报；"
+    "要先送审、再在这里审核通过，请在“系统功能/系统配置”中勾选“复审职能启用状态”。";
+
 TK8FrmZJZFFS::TK8FrmZJZFFS() {
     frameKind_ = "ZJZFFS";
+    lbReviewOff.SetAlign(platform::alTop);
+    lbReviewOff.SetVisible(false);
     AddSeparator();
     AddToolButton(ActCheck);
     AddToolButton(ActReturn);
@@ -34,6 +40,9 @@ void TK8FrmZJZFFS::CustomizeFrame() {
     K8TVOrg.SetVisible(!unitMode_);
     PageControl1.SetActivePage(&tsBill);
     ActYJ.SetEnabled(unitMode_);
+    // With the review step off the list stays empty for good: say why.
+    lbReviewOff.SetCaption(secondReview_ ? "" : ReviewOffText);
+    lbReviewOff.SetVisible(!secondReview_);
     ShowBillTab(false);
     plHZ.SetVisible(false);
     util_->Filter->ScreenKind = "ZJZFFSBZ";

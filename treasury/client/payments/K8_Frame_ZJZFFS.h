@@ -18,6 +18,12 @@ public:
     // Fills the organisation list with the applications awaiting review.
     void BillListShow();
     void K8TVOrgChange() override;
+    // What the screen says while the review step is switched off (nothing
+    // is ever sent here then): the road without it and where the switch is.
+    static const char* const ReviewOffText;
+
+private:
+    platform::TLabel lbReviewOff{&plOrg, "lbReviewOff"};
 };
 
 }  // namespace treasury_client

@@ -494,6 +494,22 @@ TEST(PaymentReview, ListsAwaitingApplicationsUncolouredAndReturnsWithReason) {
     EXPECT_FALSE(frame->BillTabShown());
 }
 
+// With the review step off nothing is ever sent for review: the screen says
+// so and names the switch, instead of standing empty; with it on it does not.
+TEST(PaymentReview, SaysWhereTheSwitchIsWhileTheReviewStepIsOff) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        WorkflowFixture f(3, 3, on);
+        auto* frame = f.Open<TK8FrmZJZFFS>(ZJZFFSFrameID);
+        const TControl* hint = frame->FindControl("lbReviewOff");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->Visible(), !on);
+        EXPECT_EQ(hint->Caption(), on ? "" : TK8FrmZJZFFS::ReviewOffText);
+        EXPECT_EQ(hint->Caption().find("“系统功能/系统配置”中勾选“复审职能启用状态”") != std::string::npos, !on);
+        GetFrameMgr().CloseAll();
+    }
+}
+
 TEST(PaymentReview, IntermediateWithoutSelectedUnitHasEmptyListAndDisabledActions) {
     WorkflowFixture f(2);
     f.children[2] = {};

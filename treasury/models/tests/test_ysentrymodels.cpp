@@ -226,6 +226,35 @@ TEST_F(EntryModelsTest, SaveSendsSaveTimeAndLogsTheBill) {
               "编制预算【本单位】的基本支出预算成功。");
 }
 
+// A budget or balance bill gets its number at its first save: year, batch
+// code and unit code (one bill per year, batch and unit); a later save keeps
+// it. A head that cannot be numbered (no unit) is refused, naming the field,
+// and nothing is written.
+TEST_F(EntryModelsTest, FirstSaveNumbersTheBillAndAnUnnumberableHeadIsRefused) {
+    auto& budget = Open<ys::TJBZCModel>(tbl_YSLR_ZY, tbl_YSLR02_JBZC);
+    ASSERT_TRUE(budget.Add());
+    EXPECT_EQ(HeadText(budget, "BillCode"), "");
+    ASSERT_TRUE(budget.Save());
+    EXPECT_EQ(HeadText(budget, "BillCode"), "202501001");
+    EXPECT_EQ(session.Database()->QueryValue("select BillCode from YSLR_ZY").AsString(), "202501001");
+    ASSERT_TRUE(budget.Edit());
+    ysentry::SetField(*budget.GetMasterCacheItem(), "OrgCode", Variant("001001"));
+    ASSERT_TRUE(budget.Save());
+    EXPECT_EQ(session.Database()->QueryValue("select BillCode from YSLR_ZY").AsString(), "202501001");
+
+    auto& balance = Open<jy::TJBZCModel>(tbl_JYLR_ZY, tbl_JYLR01_JBZC, "基本支出结余");
+    ASSERT_TRUE(balance.Add());
+    ASSERT_TRUE(balance.Save());
+    EXPECT_EQ(session.Database()->QueryValue("select BillCode from JYLR_ZY").AsString(), "2025001");
+
+    auto& unitless = Open<ys::TJBZCModel>(tbl_YSLR_ZY, tbl_YSLR02_JBZC, "基本支出预算二");
+    ASSERT_TRUE(unitless.Add());
+    ysentry::SetField(*unitless.GetMasterCacheItem(), "OrgCode", Variant(""));
+    EXPECT_FALSE(unitless.Save());
+    EXPECT_NE(dialog.Text().find("“单据编号”不能为空。"), std::string::npos) << dialog.Text();
+    EXPECT_EQ(session.Database()->QueryValue("select count(*) from YSLR_ZY").AsInteger(), 1);
+}
+
 // The save time the treasury service records belongs to the save: when the
 // service fails, neither the bill nor its log line is written and the bill
 // stays in editing; when it answers, everything is there.

@@ -50,6 +50,16 @@ enum TBillColumnID : int16_t {
     bcRowGuid = -1,  // G_id
 };
 
+// The row version of a bill table, the column every save and audit checks
+// against what a person read: column 3 where the table names it RwVrsn
+// (some tables keep something else under that number), else the table's
+// column RwVrsn under a number of its own (the asset card's 102); nullptr
+// for a table without one.
+const TQELDBColumnLabel* RowVersionColumn(const TQELDBTableLabel& table);
+inline bool IsRowVersionColumn(const TQELDBColumnLabel& column, const TQELDBTableLabel& table) {
+    return &column == RowVersionColumn(table);
+}
+
 // Option bits of a column set.
 enum TCtrlColumnOption : uint32_t {
     ccoReadOnly = 0x1,

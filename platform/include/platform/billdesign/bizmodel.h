@@ -537,6 +537,14 @@ public:
     // when the bill shows nowhere. A frame the model opens over the bill disables it through this.
     TQELClientBaseFrame* GetParentFrame() const;
     int32_t LoadedRowID() const;
+    // An audit the module sends in a call record of its own, naming the bill
+    // by its row ID alone: refused first (EBillChangedByOther, the message
+    // every bill's audit gives, local/billcheck.h) when the bill was
+    // deleted, or changed in its table since this model read it; direction
+    // 0 audits, anything else undoes. AcceptOwnChange takes the stored bill
+    // as read again once this person's own audit changed it.
+    void RefuseIfChangedSinceRead(int32_t direction) const;
+    void AcceptOwnChange() { RememberStoredVersion(LoadedRowID()); }
 
     // IBillStyle
     int32_t GetFormatID() const override { return format_.RwID; }

@@ -43,6 +43,10 @@ public:
         TQELUINvgtInfoRec Info;
         TQELFilterParticipant* Owner = nullptr;  // the data module that registered it
         int NvgtType = 0;
+        // The right that guards opening the entry (MenuEntryRight): the
+        // entry's own, else its caption's in the rights catalogue. The
+        // module still hears Info.RightID as it registered it.
+        int64_t Right = 0;
     };
     // Adds an entry (a copy of info).
     void RegNvgtInfo(const TQELUINvgtInfoRec& info, TQELFilterParticipant* owner, int nvgtType);
@@ -110,7 +114,7 @@ private:
 inline constexpr int kBaseDataMenuEntry = 2000;
 
 // The console's registration round: every entry the data modules register,
-// then the base-data lists of their modules.
+// then the base-data lists of their modules; each entry guarded by a right.
 std::vector<TQELUINvgtRegFilterAtom::Entry> CollectNavigation();
 // The console's notice for an entry (mode 5); answers whether handled. A
 // window it opens without a title of its own takes the entry's caption.
