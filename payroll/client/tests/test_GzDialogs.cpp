@@ -112,10 +112,10 @@ TEST(GzFormulaEditor, APersonNamesItsPartsByTheWordsShown) {
         const std::string dialog = dlg.Dump();
         for (const char* hint : {"\">\" 提示\"选入\"", "\"<<\" 提示\"全部移出\"", "\"∧\" 提示\"上移\""})
             EXPECT_NE(dialog.find(hint), std::string::npos) << hint << "\n" << dialog;
-        const int chosen = dlg.LstRight.Count();
+        const int chosen = int(dlg.LstRight.Items.size());
         run(dlg, "select 未选列 基本工资");
         run(dlg, "exec 选入");
-        EXPECT_EQ(dlg.LstRight.Count(), chosen + 1) << said.str();
+        EXPECT_EQ(int(dlg.LstRight.Items.size()), chosen + 1) << said.str();
         f.session.User().ExpectModalFrame(TK8FrmFormulaSet::K8ClassID, [&](platform::TQELClientBaseFrame& fm) {
             auto& editor = dynamic_cast<TK8FrmFormulaSet&>(fm);
             const std::string dump = fm.Dump();
@@ -133,7 +133,7 @@ TEST(GzFormulaEditor, APersonNamesItsPartsByTheWordsShown) {
         });
         run(dlg, "exec 设置过滤");
         run(dlg, "exec 全部移出");
-        EXPECT_EQ(dlg.LstRight.Count(), 0) << said.str();
+        EXPECT_EQ(int(dlg.LstRight.Items.size()), 0) << said.str();
         run(dlg, "exec 取消");
     });
     EXPECT_EQ(result, platform::mrCancel);

@@ -210,17 +210,13 @@ public:
     // The text shown: the value, through the format handlers.
     std::string DisplayText() const;
     // A user's entry: unformat handlers, then the cell events; answers
-    // whether the row took it (false when refused or read-only). A value
-    // an event refuses by raising is not kept: the field holds what it held.
+    // whether the row took it (false when refused or read-only).
     bool SetValueText(std::string text);
     // A write by code: no changing event; the value-change and
-    // field-changed events follow (a refusal puts the old value back).
+    // field-changed events follow.
     void SetValue(const Variant& value);
 
 private:
-    // Writes the field, then runs the change events; puts the old value
-    // back when one of them raises.
-    void ChangeField(const std::function<void()>& write);
     TK8CtrlColumnSets* owner_;
     const TQELDBColumnLabel* column_;
     uint32_t options_ = 0;

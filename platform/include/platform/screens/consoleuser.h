@@ -26,10 +26,11 @@ class TConsoleUser : public IK8UserInteraction {
 public:
     TConsoleUser(std::istream& in, std::ostream& out);
     void SetModalDriver(std::function<void(TForm&)> driver) { driver_ = std::move(driver); }
-    // A box waiting for an answer takes only its own answers: another line
-    // (a command typed meanwhile) does nothing and asks again, repeating
-    // the question with its choices; with strict answers (a script) such a
-    // line fails the run (EUIScriptFailure) instead.
+    // A box waiting for an answer takes only its own answers. A line that
+    // only looks (LookWhileAsking runs it; a "#" note) leaves the box
+    // waiting; any other line (a command that would act) does nothing and
+    // the question is asked again with its choices; with strict answers (a
+    // script) such a line fails the run (EUIScriptFailure) instead.
     void SetStrictAnswers(bool strict) { strictAnswers_ = strict; }
 
     int MessageBox(const TMessageBoxInfo& box) override;
@@ -48,6 +49,15 @@ public:
     // The texts shown since the last call, a cancelled step marked
     // "（已取消）"; the list starts again empty.
     std::vector<std::string> TakeProgresses();
+
+protected:
+    // A line read while the box waits that is none of its answers: runs it
+    // and answers true when it only looks (the box keeps waiting); false
+    // when it would act (it is not run).
+    virtual bool LookWhileAsking(const std::string& line, const TMessageBoxInfo& box) {
+        (void)line, (void)box;
+        return false;
+    }
 
 private:
     bool ReadLine(std::string& line);
