@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdint>
@@ -572,6 +573,16 @@ public:
         return (dbl_ ? "双击“" : "“") + what_ + "”没有打开或改变任何内容" + (why.empty() ? "" : "：" + why) + "。\n";
     }
     const std::string& What() const { return what_; }
+    // The success line of an action that closes its window (关闭, 退出,
+    // 确定, 返回) but left it open says so, with the answer that kept it:
+    // "已执行“关闭”，窗口“…”仍然打开（已回答“否”）。".
+    std::string KeptOpen(std::string done, const std::string& declined) const {
+        if (!action_ || !closing_ || done.size() < 4 || done.compare(done.size() - 4, 4, "。\n") != 0) return done;
+        const auto forms = platform::OpenForms();
+        if (std::find(forms.begin(), forms.end(), form_) == forms.end() || !form_->IsOpen()) return done;
+        return done.substr(0, done.size() - 4) + "，窗口“" + form_->Caption() + "”仍然打开" +
+               (declined.empty() ? "" : "（已回答“" + declined + "”）") + "。\n";
+    }
     // Whether the action left its window, the windows open and the data as
     // they were (false when that is not known).
     bool ChangedNothing() const {
@@ -775,7 +786,9 @@ public:
     enum class TShellLine { NotShell, Done, Quit };
 
     TShellUser(std::istream& in, std::ostream& out, const TCountingBuf& counted, bool stopOnError, std::string& shown)
-        : TConsoleUser(in, out), in_(in), out_(out), counted_(counted), stopOnError_(stopOnError), shown_(shown) {}
+        : TConsoleUser(in, out), in_(in), out_(out), counted_(counted), stopOnError_(stopOnError), shown_(shown) {
+        SetStrictAnswers(stopOnError);
+    }
 
     int MessageBox(const platform::TMessageBoxInfo& shownBox) override {
         // A refusal for a missing right names the right.
@@ -938,8 +951,9 @@ public:
                     watch.DidNothing())
                     said << watch.NothingLine();
                 else if (said.str().empty())
-                    said << (watch.CellDone().empty() ? watch.WithNewLabels(FrameCommandDone(caption, form.IsOpen(), line))
-                                                      : watch.CellDone());
+                    said << (watch.CellDone().empty()
+                                 ? watch.WithNewLabels(watch.KeptOpen(FrameCommandDone(caption, form.IsOpen(), line), Declined))
+                                 : watch.CellDone());
                 if (!form.IsOpen()) {
                     // The window is gone: what its owner does on its return
                     // (a refusal of what was picked) is still part of the step.
@@ -989,8 +1003,27 @@ public:
     // Runs a modal window's line that is one of the shell's own commands
     // (quit, sql, requests, help), which work in every window.
     std::function<TShellLine(const std::string&)> ShellLine;
+    // Runs a line typed while a question waits when it only looks; false
+    // when it would act (TK8Shell::RunWhileAsking).
+    std::function<bool(const std::string&)> LookLine;
     // A count that moves with every change of data and request to a service.
     std::function<int64_t()> Effects;
+
+protected:
+    bool LookWhileAsking(const std::string& line, const platform::TMessageBoxInfo&) override {
+        if (!LookLine) return false;
+        try {
+            return LookLine(line);
+        } catch (const platform::EUIScriptFailure&) {
+            throw;
+        } catch (const std::exception& e) {
+            // A look that failed (an expect not met): the question still waits,
+            // unless a script stops here.
+            out_ << "错误：" << e.what() << "\n";
+            if (stopOnError_) throw platform::EUIScriptFailure(e.what());
+            return true;
+        }
+    }
 
 private:
     std::istream& in_;
@@ -1170,6 +1203,7 @@ void TK8Shell::UseUser(std::istream& in, bool stopOnError) {
         using Line = TShellUser::TShellLine;
         return RunInModalWindow(line) ? (quit_ ? Line::Quit : Line::Done) : Line::NotShell;
     };
+    user->LookLine = [this](const std::string& line) { return RunWhileAsking(line); };
     // A progress cancel armed before stays armed for the next lines.
     if (auto* before = dynamic_cast<platform::TConsoleUser*>(user_.get()))
         user->CancelProgress(before->ArmedProgressCancel());
@@ -1533,31 +1567,38 @@ std::vector<std::string> TK8Shell::CommandNames() const {
     return names;
 }
 
-void TK8Shell::Execute(std::string_view line) {
-    const std::string trimmed = platform::Trim(std::string(line));
-    if (trimmed.empty() || trimmed[0] == '#') return;
+const TK8Shell::Command& TK8Shell::ParseCommand(const std::string& trimmed, std::string& word, Args& args) {
     const size_t cut = trimmed.find_first_of(" \t");
-    const std::string word = platform::LowerCase(trimmed.substr(0, cut));
+    word = platform::LowerCase(trimmed.substr(0, cut));
     // The text after the command word, as typed (SQL keeps its quotes).
     rest_ = cut == std::string::npos ? std::string() : platform::Trim(trimmed.substr(cut));
     auto it = commands_.find(word);
     if (it == commands_.end()) RaiseUnknownCommand(word);
     // Commands that take free text see it whole; the others get words.
-    const Args args = it->second.RawText ? Args{} : platform::SplitCommandLine(rest_);
+    args = it->second.RawText ? Args{} : platform::SplitCommandLine(rest_);
     if (it->second.MaxArgs >= 0 && args.size() > size_t(it->second.MaxArgs))
         throw EQELException("命令 " + word + " 多了参数 \"" + args[size_t(it->second.MaxArgs)] +
                             "\"；用法：" + it->second.Usage);
     if (const std::string work = AdministratorsWork(it->first, args); !work.empty()) RequireAdministrator(work);
+    return it->second;
+}
+
+void TK8Shell::Execute(std::string_view line) {
+    const std::string trimmed = platform::Trim(std::string(line));
+    if (trimmed.empty() || trimmed[0] == '#') return;
+    std::string word;
+    Args args;
+    const Command& command = ParseCommand(trimmed, word, args);
     // Every command but "expect" replaces what "expect" looks at.
-    if (it->first != "expect" && it->first != "expectnot") lastOutput_.clear();
+    if (word != "expect" && word != "expectnot") lastOutput_.clear();
     shownBoxes_.clear();
     // A pick answers the selection of the next command only: one that
     // command did not take never answers a later selection.
-    const bool picking = it->first == "pick" || it->first == "expect" || it->first == "expectnot" || it->first == "echo";
+    const bool picking = word == "pick" || word == "expect" || word == "expectnot" || word == "echo";
     const int queuedBefore = picker_ && !picking ? picker_->QueuedCount() : 0;
     // The refusals the command's steps show are its last word (JudgeCommand).
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
-    const bool judged = shellUser && it->first != "expect" && it->first != "expectnot" && it->first != "echo";
+    const bool judged = shellUser && word != "expect" && word != "expectnot" && word != "echo";
     if (judged) shellUser->Refusals.clear();
     if (judged) shellUser->Declined.clear();
     // The command a modal window opened by it is told to have come from.
@@ -1571,7 +1612,7 @@ void TK8Shell::Execute(std::string_view line) {
         }
     } restoreCommand{shellUser, outerCommand};
     try {
-        it->second.Run(args);
+        command.Run(args);
     } catch (const EQELException& e) {
         if (shellUser) shellUser->FlushDone(true);
         if (queuedBefore > 0) picker_->ClearQueue();
@@ -1897,6 +1938,68 @@ bool TK8Shell::RunInModalWindow(const std::string& line) {
         throw;
     }
     rest_ = rest, lastOutput_ = output, shownBoxes_ = boxes;
+    return true;
+}
+
+namespace {
+
+// Whether a command only looks: it changes no window, data, setting or
+// service (status @服务, desk <桌面> and progress cancel do; sql only looks
+// with a query, bill with show).
+bool CommandOnlyLooks(const std::string& word, const std::string& rest) {
+    static const char* const kLooking[] = {"help",    "packages", "classes", "tables",   "columns", "echo",
+                                           "expect",  "expectnot", "menu",   "windows",  "print",   "wrappers",
+                                           "eval",    "preview",  "requests", "setting", "diagnose", "file"};
+    if (std::any_of(std::begin(kLooking), std::end(kLooking), [&](const char* w) { return word == w; })) return true;
+    if (word == "status" || word == "desk" || word == "progress") return rest.empty();
+    if (word == "bill") return platform::LowerCase(rest) == "show";
+    if (word == "sql") {
+        const std::string sql = platform::UpperCase(rest);
+        return sql.rfind("SELECT", 0) == 0 && sql.size() > 6 && std::isspace(static_cast<unsigned char>(sql[6])) &&
+               sql.find(';') == std::string::npos && sql.find("INTO") == std::string::npos;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TK8Shell::RunWhileAsking(const std::string& line) {
+    const std::string trimmed = platform::Trim(line);
+    const size_t cut = trimmed.find_first_of(" \t");
+    const std::string word = platform::LowerCase(trimmed.substr(0, cut));
+    if (!commands_.count(word) ||
+        !CommandOnlyLooks(word, cut == std::string::npos ? std::string() : platform::Trim(trimmed.substr(cut))))
+        return false;
+    auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
+    // What expect looks at here: what the asking command showed so far, the
+    // question included.
+    const std::string shown = lastOutput_ + (shellUser ? shellUser->ModalText : std::string()) + shownBoxes_;
+    // The asking command goes on afterwards with all it had.
+    struct TKeep {
+        TK8Shell& sh;
+        TShellUser* u;
+        const std::string rest = sh.rest_, output = sh.lastOutput_, boxes = sh.shownBoxes_, failed = sh.failedAction_;
+        platform::TForm* const window = sh.current_;
+        const std::vector<std::string> refusals = u ? u->Refusals : std::vector<std::string>{};
+        const std::string refusalLine = u ? u->RefusalLine : std::string(), declined = u ? u->Declined : std::string(),
+                          modalText = u ? u->ModalText : std::string();
+        const uint64_t refusalEnd = u ? u->RefusalEnd : 0;
+        ~TKeep() {
+            sh.rest_ = rest, sh.lastOutput_ = output, sh.shownBoxes_ = boxes, sh.failedAction_ = failed;
+            sh.current_ = window;
+            if (!u) return;
+            u->Refusals = refusals, u->RefusalLine = refusalLine, u->RefusalEnd = refusalEnd;
+            u->Declined = declined, u->ModalText = modalText;
+        }
+    } keep{*this, shellUser};
+    if (shellUser) shellUser->Refusals.clear();  // a refusal of the asking step silences no look
+    // The window in front is the one that asked (a modal window over the current one).
+    if (platform::TForm* front = platform::ActiveForm(); front && front->IsModal()) current_ = front;
+    std::string name;
+    Args args;
+    const Command& command = ParseCommand(trimmed, name, args);
+    lastOutput_ = word == "expect" || word == "expectnot" ? shown : std::string();
+    command.Run(args);
     return true;
 }
 
@@ -2368,8 +2471,12 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
         if (!interactive_) {
             std::string names;
             for (const auto& path : paths) names += (names.empty() ? "" : "、") + path;
-            throw EQELException("标题为“" + which + "”的导航项不止一个：" + names + "；用“模块/标题”选择，如 navigate " +
-                                paths.front() + "。");
+            // Chosen by the words the person has: the command at the
+            // terminal, the tree or the open box in the browser.
+            throw EQELException("标题为“" + which + "”的导航项不止一个：" + names +
+                                (inBrowser_ ? "；在左侧的导航树中点选要打开的一项，或在上方“按标题打开”框中输入其完整路径，如“" +
+                                                  paths.front() + "”。"
+                                            : "；用“模块/标题”选择，如 navigate " + paths.front() + "。"));
         }
         std::string list;
         for (size_t i = 0; i < paths.size(); ++i) list += "  " + std::to_string(i + 1) + "  " + paths[i] + "\n";
@@ -2782,8 +2889,10 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
             watch.CellDone().empty() && watch.DidNothing())
             s << watch.NothingLine();
         else
-            s << (watch.CellDone().empty() ? watch.WithNewLabels(FrameCommandDone(caption, stillOpen, typed))
-                                           : watch.CellDone());
+            s << (watch.CellDone().empty()
+                      ? watch.WithNewLabels(watch.KeptOpen(FrameCommandDone(caption, stillOpen, typed),
+                                                           shellUser ? shellUser->Declined : std::string()))
+                      : watch.CellDone());
     }
     if (const size_t n = printed_.Jobs().size(); n > printedBefore) s << PrintedLine(printed_.Jobs().back(), n);
     Print(s.str());

@@ -255,6 +255,13 @@ private:
     // Runs a modal window's line when it is one of the commands that work in
     // every window (quit, sql, requests, help); answers whether it was one.
     bool RunInModalWindow(const std::string& line);
+    // Runs a line typed while a question waits when it only looks (expect,
+    // print, help, a query...): the question keeps waiting and the command
+    // that asked goes on with what it had. False for a line that would act:
+    // it is not run.
+    bool RunWhileAsking(const std::string& line);
+    // The command a line names, its words (rest_ is its text after the word).
+    const Command& ParseCommand(const std::string& trimmed, std::string& word, Args& args);
     void CmdPackages(const Args& a);
     void CmdClasses(const Args& a);
     // classes billmodels: the bill models with their captions and formats.

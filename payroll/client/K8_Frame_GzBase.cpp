@@ -29,6 +29,13 @@ TK8GzMoveListFrame::TK8GzMoveListFrame(const char* leftCaption, const char* righ
     LblRight.SetCaption(rightCaption);
     BtnOK.Default = true;
     BtnCancel.Cancel = true;
+    // The move buttons show signs; their hints say what each does.
+    BtnAdd.Hint = "选入";
+    BtnRemove.Hint = "移出";
+    BtnAddAll.Hint = "全部选入";
+    BtnRemoveAll.Hint = "全部移出";
+    BtnUp.Hint = "上移";
+    BtnDown.Hint = "下移";
     using platform::TComponent;
     BtnAdd.OnClick = [this](TComponent&) { MoveSingleItem(LstLeft, LstRight); };
     LstLeft.OnDblClick = [this](TComponent&) { MoveSingleItem(LstLeft, LstRight); };

@@ -63,6 +63,10 @@ TK8FrmFormulaSet::TK8FrmFormulaSet() {
     SetCaption("公式生成器");
     GzFillWordGrid(GvSysFunc, GzSystemFunctions, std::size(GzSystemFunctions));
     GzFillWordGrid(GvOperators, GzOperators, std::size(GzOperators));
+    // The comparison line's boxes have no label: their hints name them.
+    EdtItem.Hint = "比较项";
+    CmbOperator.Hint = "比较符";
+    CmbValue.Hint = "比较值";
     CmbOperator.Style = platform::csDropDownList;
     for (const char* op : {"=", ">", "<", ">=", "<="}) CmbOperator.AddItem(op);
     CmbOperator.SetItemIndex(0);

@@ -45,6 +45,15 @@ std::string CssColor(int color) {
 
 namespace {
 
+// A date as the shell writes it (yyyy-mm-dd) whatever the browser's
+// language: a text field, not the browser's own date field, whose shown
+// order follows the browser's locale (mm/dd/yyyy in English ones).
+std::string DateInput(const std::string& attributes, const std::string& value) {
+    return "<input type=\"text\" inputmode=\"numeric\" pattern=\"\\d{4}-\\d{2}-\\d{2}\" maxlength=\"10\" "
+           "placeholder=\"yyyy-mm-dd\"" +
+           attributes + " value=\"" + HtmlEscape(value) + "\">";
+}
+
 // The caption a person sees: "&" accelerators dropped ("&&" stays one "&").
 std::string ShownCaption(std::string_view caption) {
     std::string out;
@@ -255,8 +264,7 @@ private:
                 options += "<option value=\"" + HtmlEscape(shown) + "\" selected>" + HtmlEscape(shown) + "</option>";
             input = "<select class=\"k8-choice\"" + common + (locked ? " disabled" : "") + ">" + options + "</select>";
         } else if (type == platform::dtDateTime) {
-            input = "<input type=\"date\"" + common + " value=\"" + HtmlEscape(platform::BillFieldText(cs).substr(0, 10)) +
-                    "\"" + (locked ? " readonly" : "") + ">";
+            input = DateInput(common + (locked ? " readonly" : ""), platform::BillFieldText(cs).substr(0, 10));
         } else if ((type == platform::dtFloat || type == platform::dtCurrency) && cs.ColumnLabel().Decimals() > 0) {
             input = "<input type=\"text\" class=\"k8-amount\" style=\"text-align:right\"" + common + " value=\"" +
                     HtmlEscape(platform::BillFieldText(cs)) + "\"" +
@@ -336,8 +344,7 @@ private:
 
     void DateEdit(const TControl& c) {
         const auto& d = static_cast<const platform::TDateEdit&>(c);
-        Html("<input type=\"date\"" + Common(c, "k8-date") + " data-ev=\"set\" value=\"" +
-             HtmlEscape(d.Date() == 0 ? std::string() : d.ValueText()) + "\"" + Disabled(c) + ">");
+        Html(DateInput(Common(c, "k8-date") + " data-ev=\"set\"" + Disabled(c), d.Date() == 0 ? std::string() : d.ValueText()));
     }
 
     void AmountEdit(const TControl& c) {

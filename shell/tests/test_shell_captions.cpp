@@ -358,7 +358,18 @@ TEST_F(ShellCaptions, ACaptionTwoModulesShareIsAskedForNotGuessed) {
     // Told by the words a person types, not by menu numbers.
     const std::string refusal = out.str().substr(out.str().find("标题为“启用”"));
     EXPECT_EQ(refusal.find_first_of("0123456789"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("如 navigate TStartReceivables/启用。"), std::string::npos) << refusal;
     EXPECT_TRUE(OpenForms().empty());
+    // In the browser the same refusal says what to click or type there, no command.
+    shell.SetInBrowser(true);
+    EXPECT_EQ(Run("open 启用\n", false), 1);
+    const std::string browser = out.str().substr(out.str().find("标题为“启用”"));
+    EXPECT_NE(browser.find("在左侧的导航树中点选要打开的一项，或在上方“按标题打开”框中输入其完整路径，如“TStartReceivables/启用”。"),
+              std::string::npos)
+        << browser;
+    EXPECT_EQ(browser.find("navigate"), std::string::npos) << browser;
+    EXPECT_TRUE(OpenForms().empty());
+    shell.SetInBrowser(false);
     // Named with its module, it opens.
     EXPECT_EQ(Run("navigate TStartPayables/启用\n", false), 0) << out.str();
     EXPECT_EQ(ActiveForm()->Caption(), "另一个启用");

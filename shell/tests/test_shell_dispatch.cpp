@@ -50,6 +50,7 @@ public:
     TAction ActCheck{&ActionList1, "ActCheck", "复核"};  // a hint that ends it: the check failed
     TAction ActPick{&ActionList1, "ActPick", "选取"};    // its dialog's pick is refused once the dialog closed
     TAction ActSubmit{&ActionList1, "ActSubmit", "提交"};  // asks first
+    TAction ActQuit{&ActionList1, "ActQuit", "退出"};  // asks; answered no, the window stays and says so
     TDispatchFrame() {
         SetCaption("派发窗口");
         edCode.OnChange = [this](TComponent&) {
@@ -97,6 +98,10 @@ public:
         };
         ActSubmit.OnExecute = [this](TComponent&) {
             if (K8MsgAsk("确实要提交吗？")) ++Saved;
+        };
+        ActQuit.OnExecute = [this](TComponent&) {
+            if (K8MsgAsk("是否放弃修改并退出？")) return CloseParentForm();
+            lbSaved.SetCaption("继续编辑");
         };
     }
     int Saved = 0;
@@ -507,6 +512,99 @@ TEST_F(ShellDispatch, AQuestionDeclinedSaysTheStepWasNotDone) {
     // Answered yes, it did its work.
     Run(open + "exec 提交\ny\n", false);
     EXPECT_NE(out.str().find("已执行“提交”。"), std::string::npos) << out.str();
+}
+
+// An action that closes its window and left it open after a question tells
+// so in its line, with the answer given: never a bare "已执行".
+TEST_F(ShellDispatch, AClosingActionThatLeftItsWindowOpenSaysSo) {
+    for (bool interactive : {true, false}) {
+        SCOPED_TRACE(interactive ? "terminal" : "script");
+        EXPECT_EQ(Run("navigate 派发录入\nexec 退出\nn\necho after\n", interactive), 0) << out.str();
+        EXPECT_NE(out.str().find("已执行“退出”，窗口“派发窗口”仍然打开（已回答“否”）"), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("已执行“退出”。"), std::string::npos) << out.str();
+        EXPECT_EQ(OpenForms().size(), 1u);
+        for (auto* f : OpenForms()) f->Close(true);
+        ProcessMessages();
+    }
+    // Answered yes, the window goes and the line says it did.
+    EXPECT_EQ(Run("navigate 派发录入\nexec 退出\ny\n", false), 0) << out.str();
+    EXPECT_NE(out.str().find("已执行“退出”。"), std::string::npos) << out.str();
+    EXPECT_TRUE(OpenForms().empty());
+}
+
+// A question waiting for its answer takes only its own answers. A line that
+// only looks (expect, print, help...) runs and the question keeps waiting;
+// a command that would act is not run and not taken for an answer: the
+// terminal asks again with the question and its choices, a script stops.
+TEST_F(ShellDispatch, AWaitingQuestionRunsLooksAndRefusesActions) {
+    Run("navigate 派发录入\n", true);
+    auto* frame = dynamic_cast<TDispatchFrame*>(ActiveForm()->HostedFrame());
+    ASSERT_NE(frame, nullptr);
+    Run("set edCode 0101\n", true);
+    const struct {
+        const char* line;
+        const char* said;  // what it shows while the question waits
+    } looks[] = {
+        {"expect 确实要提交吗？", nullptr},  // met: nothing to say
+        {"print", "edCode"},
+        {"windows", "派发窗口"},
+        {"echo 还在问", "还在问"},
+        {"help expect", "expect <文本>"},
+        {"sql select 'inside' as v from dual", "inside"},
+        {"# a note", nullptr},
+        {"expect 不在问题里", "错误：上一条命令的输出中没有 \"不在问题里\"。"},  // the terminal goes on asking
+    };
+    const char* const acts[] = {"exec 保存", "set edCode 9", "close", "select gvRows 1", "sql delete from Sys_OrgUnit",
+                                "desk 财务", "status @treasury", "2"};  // 2: no button of this box
+    for (const auto& c : looks) {
+        SCOPED_TRACE(c.line);
+        Run(std::string("exec 提交\n") + c.line + "\nn\n", true);
+        const std::string said = out.str();
+        EXPECT_EQ(said.find("不是这个问题的回答"), std::string::npos) << said;
+        if (c.said) {
+            EXPECT_NE(said.find(c.said, said.find("确实要提交吗？")), std::string::npos) << said;
+        }
+        if (!c.said || std::string(c.said).rfind("错误", 0) != 0) {
+            EXPECT_EQ(said.find("错误"), std::string::npos) << said;
+        }
+        EXPECT_NE(said.find("“提交”没有执行：已回答“否”。"), std::string::npos) << said;
+    }
+    for (const char* line : acts) {
+        SCOPED_TRACE(line);
+        Run(std::string("exec 提交\n") + line + "\nn\n", true);
+        const std::string said = out.str();
+        EXPECT_NE(said.find(std::string("“") + line + "”不是这个问题的回答，没有执行。请回答：确实要提交吗？"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("“提交”没有执行：已回答“否”。"), std::string::npos) << said;
+    }
+    EXPECT_EQ(frame->Saved, 0);
+    EXPECT_EQ(frame->edCode.Text(), "0101");
+    EXPECT_EQ(OpenForms().size(), 1u);
+    // Looks at the question leave the asking command what it showed: an
+    // expect after it still finds the question.
+    EXPECT_EQ(Run("exec 提交\nprint\nexpect 确实要提交\ny\nexpect 确实要提交吗？\nexpect 已执行“提交”\n", false), 0)
+        << out.str();
+    EXPECT_EQ(frame->Saved, 1);
+    // In a script an unmet expect or a line that would act ends the run there,
+    // naming the question; nothing ran.
+    const struct {
+        const char* script;
+        const char* why;  // after "t.k8s 第2 行失败：", what the last line says
+    } stops[] = {
+        {"exec 提交\nexpect 不在问题里\ny\necho after\n", "上一条命令的输出中没有 \"不在问题里\"。"},
+        {"exec 提交\nexec 保存\necho after\n", "消息框“确实要提交吗？”等待回答（"},
+        {"exec 提交\nset edCode 9\necho after\n", "），“set edCode 9”不是它的回答。"},
+    };
+    for (const auto& c : stops) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(Run(c.script, false), 1) << out.str();
+        EXPECT_NE(LastLine().find("t.k8s 第2 行失败："), std::string::npos) << out.str();
+        EXPECT_NE(LastLine().find(c.why), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("after"), std::string::npos) << out.str();
+    }
+    EXPECT_EQ(frame->edCode.Text(), "0101");
+    EXPECT_EQ(frame->Saved, 1);
 }
 
 // Every command that takes a control names it as select and set do; a name

@@ -1,11 +1,14 @@
 // The column-and-filter dialog and the formula editor.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "GzFixture.h"
 #include "K8_Frame_GzFormulaSet.h"
 #include "K8_Frame_GzSelCondiSet.h"
 #include "K8_Util_GzCommFunc.h"
 #include "platform/screens/framemgr.h"
+#include "platform/screens/frames.h"
 
 namespace test_GzDialogs {
 
@@ -95,6 +98,45 @@ TEST(GzSelCondi, ANameIsRequiredWhenAskedForAndCancelKeepsTheScheme) {
     });
     EXPECT_EQ(result, platform::mrOk);
     EXPECT_EQ(f.scheme.Data.Caption, "我的方案");
+    f.session.User().Verify();
+}
+
+// A person names every part of the formula editor by the words it shows:
+// the comparison line's boxes by their hints, an operator by what it means
+// ("并且" inserts And), the move buttons of the column dialog by their hints.
+TEST(GzFormulaEditor, APersonNamesItsPartsByTheWordsShown) {
+    TGzDialogFixture f;
+    std::ostringstream said;
+    auto run = [&](platform::TControl& window, const char* line) { platform::ExecuteFormCommand(window, line, said); };
+    const int result = f.OpenSelCondi(false, [&](TK8FrmSelCondi& dlg) {
+        const std::string dialog = dlg.Dump();
+        for (const char* hint : {"\">\" 提示\"选入\"", "\"<<\" 提示\"全部移出\"", "\"∧\" 提示\"上移\""})
+            EXPECT_NE(dialog.find(hint), std::string::npos) << hint << "\n" << dialog;
+        const int chosen = int(dlg.LstRight.Items.size());
+        run(dlg, "select 未选列 基本工资");
+        run(dlg, "exec 选入");
+        EXPECT_EQ(int(dlg.LstRight.Items.size()), chosen + 1) << said.str();
+        f.session.User().ExpectModalFrame(TK8FrmFormulaSet::K8ClassID, [&](platform::TQELClientBaseFrame& fm) {
+            auto& editor = dynamic_cast<TK8FrmFormulaSet&>(fm);
+            const std::string dump = fm.Dump();
+            for (const char* hint : {"提示\"比较项\"", "提示\"比较符\"", "提示\"比较值\""})
+                EXPECT_NE(dump.find(hint), std::string::npos) << hint << "\n" << dump;
+            editor.MemFormula.SetText("");
+            run(fm, "select 数据项 基本工资");
+            run(fm, "set 比较符 >");
+            run(fm, "set 比较值 3000");
+            run(fm, "exec 添加");
+            run(fm, "dblclick 操作符与常用函数 并且");
+            run(fm, "dblclick 系统函数 当前工资发放年度");
+            EXPECT_EQ(editor.MemFormula.Text(), "[基本工资]>'3000' And <当前年>") << said.str();
+            run(fm, "exec 取消");
+        });
+        run(dlg, "exec 设置过滤");
+        run(dlg, "exec 全部移出");
+        EXPECT_EQ(int(dlg.LstRight.Items.size()), 0) << said.str();
+        run(dlg, "exec 取消");
+    });
+    EXPECT_EQ(result, platform::mrCancel);
     f.session.User().Verify();
 }
 

@@ -496,6 +496,36 @@ std::string TK8CtrlColumnSet::DisplayText() const {
     return text;
 }
 
+namespace {
+
+// Writes a field of the row (write), then runs the change events. A value
+// the bill refuses as it changes (its events raise) does not stay in the
+// record a save writes: the field holds what it held.
+void ChangeCellField(TK8CtrlColumnSet& cs, TK8CtrlColumnSets& owner, const std::function<void()>& write) {
+    TBizModel* m = owner.Model();
+    TChangeStep step(m);
+    const bool wasNull = cs.Field().IsNull();
+    const Variant before = cs.Field().AsVariant();
+    const bool changedBefore = cs.Changed;
+    try {
+        write();
+        cs.Changed = true;
+        if (m) m->CCSValueChangeEvent(owner.TableID(), cs);
+        owner.GetDataMonitor().RunValueChange(cs);
+        if (m) m->FieldValueChangedEvent(owner, cs);
+    } catch (...) {
+        try {
+            if (wasNull) cs.Field().Clear();
+            else cs.Field().SetAsVariant(before);
+            cs.Changed = changedBefore;
+        } catch (const std::exception&) {  // the handler took the row itself away: nothing to put back
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
 bool TK8CtrlColumnSet::SetValueText(std::string text) {
     if (ReadOnly()) return false;
     TBizModel* m = owner_->Model();
@@ -524,27 +554,14 @@ bool TK8CtrlColumnSet::SetValueText(std::string text) {
     bool refuse = false;
     if (m) m->CCSValueChangingEvent(owner_->TableID(), *this, text, refuse);
     if (refuse) return false;
-    TChangeStep step(m);
     // An emptied date holds no value rather than day 0 (1899-12-30).
-    if (dataType_ == dtDateTime && Trim(text).empty())
-        Field().Clear();
-    else
-        Field().SetAsString(text);
-    Changed = true;
-    if (m) m->CCSValueChangeEvent(owner_->TableID(), *this);
-    owner_->GetDataMonitor().RunValueChange(*this);
-    if (m) m->FieldValueChangedEvent(*owner_, *this);
+    if (dataType_ == dtDateTime && Trim(text).empty()) ChangeCellField(*this, *owner_, [this] { Field().Clear(); });
+    else ChangeCellField(*this, *owner_, [this, &text] { Field().SetAsString(text); });
     return true;
 }
 
 void TK8CtrlColumnSet::SetValue(const Variant& value) {
-    TBizModel* m = owner_->Model();
-    TChangeStep step(m);
-    Field().SetAsVariant(value);
-    Changed = true;
-    if (m) m->CCSValueChangeEvent(owner_->TableID(), *this);
-    owner_->GetDataMonitor().RunValueChange(*this);
-    if (m) m->FieldValueChangedEvent(*owner_, *this);
+    ChangeCellField(*this, *owner_, [this, &value] { Field().SetAsVariant(value); });
 }
 
 // ---- lookups and the data monitor ---------------------------------------------------------

@@ -79,7 +79,15 @@ int TConsoleUser::MessageBox(const TMessageBoxInfo& box) {
         int n = 0;
         if (result < 0 && TryStrToInt(t, n)) result = n;
         if (ResultInButtons(result, box.Buttons)) return result;
-        out_ << "  请回答：" << ButtonsText(box.Buttons, box.DefaultResult) << "\n";
+        // Not an answer of this box: a line that only looks runs and the box
+        // keeps waiting; a command that would act does nothing and the
+        // question is asked again with its choices.
+        const std::string typed = Trim(line);
+        if ((!typed.empty() && typed[0] == '#') || LookWhileAsking(typed, box)) continue;
+        if (strictAnswers_)
+            throw EUIScriptFailure("消息框“" + box.Text + "”等待回答（" + ButtonsText(box.Buttons, box.DefaultResult) +
+                                   "），“" + typed + "”不是它的回答。");
+        out_ << "  “" << typed << "”不是这个问题的回答，没有执行。请回答：" << box.Text << "\n";
     }
 }
 

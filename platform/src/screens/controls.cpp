@@ -55,10 +55,40 @@ std::string WithoutBlanks(std::string_view text) {
     return out;
 }
 
-bool CaptionMatches(std::string_view caption, std::string_view text) {
+namespace {
+
+// The length of the blank (ASCII or full-width) that text starts with at
+// at (atEnd: that ends just before at), else 0.
+size_t CaptionBlankAt(std::string_view text, size_t at, bool atEnd) {
+    static constexpr std::string_view kWide = "\xE3\x80\x80";  // U+3000
+    if (atEnd ? at == 0 : at >= text.size()) return 0;
+    const char c = atEnd ? text[at - 1] : text[at];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return 1;
+    if (atEnd) return at >= kWide.size() && text.substr(at - kWide.size(), kWide.size()) == kWide ? kWide.size() : 0;
+    return text.substr(at, kWide.size()) == kWide ? kWide.size() : 0;
+}
+
+// text without the blanks (ASCII and full-width) at either end: a caption
+// drawn with a blank after it ("供应商 ") is read as its words.
+std::string TrimCaptionBlanks(std::string_view text) {
+    size_t from = 0, to = text.size();
+    while (const size_t n = CaptionBlankAt(text, from, false)) from += n;
+    while (to > from)
+        if (const size_t n = CaptionBlankAt(text, to, true)) to -= n;
+        else break;
+    return std::string(text.substr(from, to - from));
+}
+
+}  // namespace
+
+bool CaptionMatches(std::string_view shownCaption, std::string_view typed) {
+    // Blanks around a caption or the words typed for it name nothing.
+    const std::string trimmedCaption = TrimCaptionBlanks(shownCaption), trimmedText = TrimCaptionBlanks(typed);
+    const std::string_view caption = trimmedCaption, text = trimmedText;
     if (text.empty()) return false;
     if (caption == text) return true;
-    if (caption.find(' ') != std::string_view::npos && WithoutBlanks(caption) == WithoutBlanks(text)) return true;
+    if (const std::string bare = WithoutBlanks(caption); bare.size() != caption.size() && bare == WithoutBlanks(text))
+        return true;
     if (StripAccelerators(caption) == text) return true;
     // "确定(&O)" -> "确定"
     if (caption.size() >= 4 && caption.back() == ')') {
@@ -68,9 +98,9 @@ bool CaptionMatches(std::string_view caption, std::string_view text) {
     }
     // A label's colon is not part of the field's name: "姓名：" is named 姓名.
     for (std::string_view colon : {std::string_view(":"), std::string_view("：")}) {
-        const std::string bare = TrimRight(caption);
+        const std::string bare(caption);
         if (bare.size() > colon.size() && std::string_view(bare).ends_with(colon))
-            return CaptionMatches(TrimRight(std::string_view(bare).substr(0, bare.size() - colon.size())), text);
+            return CaptionMatches(std::string_view(bare).substr(0, bare.size() - colon.size()), text);
     }
     return false;
 }
@@ -340,17 +370,17 @@ namespace {
 // A label's caption as a field's name: without the colon after it and the
 // mark of a required field ("*客户名称：" names 客户名称).
 std::string LabelText(const TControl&, const std::string& caption) {
-    std::string text = Trim(caption);
+    std::string text = TrimCaptionBlanks(caption);
     for (bool again = true; again;) {
         again = false;
         for (std::string_view mark : {":", "：", "*", "＊"})
             if (text.size() > mark.size() && text.compare(text.size() - mark.size(), mark.size(), mark) == 0) {
-                text = TrimRight(text.substr(0, text.size() - mark.size()));
+                text = TrimCaptionBlanks(text.substr(0, text.size() - mark.size()));
                 again = true;
             }
         for (std::string_view mark : {"*", "＊"})
             if (text.size() > mark.size() && text.compare(0, mark.size(), mark) == 0) {
-                text = Trim(text.substr(mark.size()));
+                text = TrimCaptionBlanks(text.substr(mark.size()));
                 again = true;
             }
     }
@@ -436,7 +466,7 @@ std::string ItemsControlWords(const TControl& control);
 }  // namespace
 
 std::string screens::ControlTitle(const TControl& control) {
-    const std::string caption = Trim(control.Caption());
+    const std::string caption = TrimCaptionBlanks(control.Caption());
     if (!caption.empty()) return caption;
     // A grid, tree or list by the words that name it on its screen.
     if (ShowsItemsOf(control))
@@ -474,6 +504,11 @@ TControl* TControl::FindControl(std::string_view nameOrCaption) const {
         if (TControl* field = LabelledField(*c, all)) return field;
         if (!bareLabel) bareLabel = c;
     }
+    // A control whose caption is a sign (">", "∧") is named by the hint it
+    // shows under the pointer ("上移").
+    if (!bareLabel)
+        for (TControl* c : all)
+            if (!dynamic_cast<TLabel*>(c) && CaptionMatches(c->Hint, nameOrCaption)) return c;
     return bareLabel;
 }
 
@@ -527,7 +562,7 @@ std::string ItemsControlWords(const TControl& control) {
     if (root == &control) return {};
     std::vector<std::string> words;
     auto add = [&](const std::string& w) {
-        std::string t = Trim(w);
+        std::string t = TrimCaptionBlanks(w);
         if (!t.empty() && std::find(words.begin(), words.end(), t) == words.end()) words.push_back(std::move(t));
     };
     if (TControl* parent = control.Parent())

@@ -1,5 +1,6 @@
 // Text dumps of controls: what a person would see, as lines.
 #include <algorithm>
+#include <cctype>
 
 #include "platform/screens/controls.h"
 #include "screens/screens_internal.h"
@@ -49,10 +50,30 @@ std::string Quote(const std::string& s) {
     return out + "\"";
 }
 
+// Whether a caption is signs alone (">", "<<", "∧"): no letter, digit or
+// ideograph a person reads it by.
+bool CaptionIsSigns(std::string_view caption) {
+    bool any = false;
+    for (size_t i = 0; i < caption.size();) {
+        const uint32_t cp = NextCodePoint(caption, i);
+        if (cp == ' ') continue;
+        const bool sign = cp < 0x80 ? !std::isalnum(static_cast<unsigned char>(cp)) : cp >= 0x2000 && cp < 0x2C00;
+        if (!sign) return false;
+        any = true;
+    }
+    return any;
+}
+
 void DumpControl(const TControl& c, int depth, std::vector<std::string>& lines) {
     std::string indent(size_t(depth) * 2, ' ');
     std::string line = indent + c.Kind() + " " + (c.Name.empty() ? "-" : c.Name);
     if (!c.Caption().empty()) line += " " + Quote(c.Caption());
+    // A sign for a caption (or no caption and no label) is read by the
+    // control's hint, which names the control too.
+    if (!c.Hint.empty() &&
+        (CaptionIsSigns(c.Caption()) ||
+         (c.Caption().empty() && (dynamic_cast<const TButton*>(&c) || ControlTitle(c) == c.Name))))
+        line += " 提示" + Quote(c.Hint);
     // A value of several lines (a memo's text) is printed a line under
     // another, as it shows, not with its line breaks as \r\n.
     std::vector<std::string> valueLines;

@@ -922,6 +922,20 @@ void TK8GridView::RemoveRangeMark(const std::string& name) {
                  marks_.end());
 }
 
+namespace {
+
+// Whether ParseCellRef reads the text as a cell's place ("2,3" or "B3").
+bool CellRefParses(std::string_view ref) {
+    const std::string t = Trim(ref);
+    const size_t comma = t.find(',');
+    int col = 0, row = 0;
+    if (comma != std::string::npos)
+        return TryStrToInt(Trim(t.substr(0, comma)), col) && TryStrToInt(Trim(t.substr(comma + 1)), row);
+    return platform::ParseCellRef(t, kGridOrigin, col, row);
+}
+
+}  // namespace
+
 TGridCoord TK8GridView::ParseCellRef(std::string_view ref) {
     std::string t = Trim(ref);
     size_t comma = t.find(',');
@@ -1031,6 +1045,30 @@ void TK8GridView::UserSelect(const std::string& cell) {
         UserSelectCell(at.X, at.Y);
         return;
     }
+    if (CellRefParses(cell)) {
+        at = ParseCellRef(cell);
+        UserSelectCell(at.X, at.Y);
+        return;
+    }
+    // A row by what one of its cells shows ("并且" in a list of operators
+    // and their descriptions), when one row alone shows it.
+    const std::string shown = Trim(cell);
+    std::vector<TGridCoord> found;
+    for (int r = fixedRows_; r < rows_ && !shown.empty(); ++r) {
+        if (!RowVisible(r)) continue;
+        for (int c = 0; c < cols_; ++c)
+            if (columns_[c].Visible && Trim(Cells(c, r)) == shown) {
+                found.push_back({c, r});
+                break;
+            }
+    }
+    if (found.size() == 1) {
+        UserSelectCell(found[0].X, found[0].Y);
+        return;
+    }
+    if (found.size() > 1)
+        throw EQELException("表格中显示“" + shown + "”的行不止一个（第 " + std::to_string(found[0].Y) + "、" +
+                            std::to_string(found[1].Y) + " 行…）：请用行号。");
     at = ParseCellRef(cell);
     UserSelectCell(at.X, at.Y);
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -39,6 +40,8 @@ public:
     std::string LiquidateKind;  // rows of that kind are taken ("" all)
     void CCSValueChangeEvent(uint32_t table, TK8CtrlColumnSet& cs) override {
         if (table != tblItem || std::string(cs.FieldName()) != "Amount") return;
+        // A line's amount below zero is refused as it is entered.
+        if (cs.Field().AsFloat() < 0) RaiseMsgToUI("金额不能小于零。");
         double total = 0;
         for (int i = 0; i < BillDataObj().DetailCount(); ++i)
             total += BillDataObj().DetailItem(i).FieldByName("Amount").AsFloat();
@@ -110,6 +113,36 @@ protected:
     }
     TSilentBizDialog sink;
 };
+
+// A value the bill refuses as it is entered does not stay in the record a
+// save writes: the line keeps what it held (an amount, or nothing), typed
+// or written by code, and the head's total follows only what was taken.
+TEST_F(BillEditTest, ARefusedValueDoesNotStayInTheRecord) {
+    auto m = Create();
+    ASSERT_TRUE(m->AddBill());
+    ASSERT_TRUE(m->InsertItem(0, -1, 2));
+    Enter(*m, 0, "Amount", "5");
+    auto& d = m->GetDetailCtrlColumnSets();
+    struct Case {
+        int row;
+        std::function<void(TK8CtrlColumnSet&)> write;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {0, [](TK8CtrlColumnSet& cs) { cs.SetValueText("-3"); }, "5"},
+        {0, [](TK8CtrlColumnSet& cs) { cs.SetValue(Variant(-2.0)); }, "5"},
+        {1, [](TK8CtrlColumnSet& cs) { cs.SetValueText("-1"); }, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(d.LocateIndex(c.row));
+        EXPECT_THROW(c.write(*d.FindColumnSet("Amount")), EQELException);
+        EXPECT_EQ(m->BillDataObj().DetailItem(c.row).FieldByName("Amount").AsString(), c.kept) << c.row;
+        EXPECT_EQ(m->BillDataObj().DetailItem(c.row).FieldByName("Amount").IsNull(), std::string(c.kept).empty());
+        EXPECT_EQ(Head(*m, "Total"), "5");
+    }
+    Enter(*m, 1, "Amount", "2");
+    EXPECT_EQ(Head(*m, "Total"), "7");
+}
 
 TEST_F(BillEditTest, UndoAndRedoStepThroughTheChangesOfTheEditedBill) {
     auto m = Create();

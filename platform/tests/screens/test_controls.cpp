@@ -73,6 +73,48 @@ TEST(ControlsCaption, AcceleratorsAreIgnored) {
     EXPECT_FALSE(CaptionMatches("姓名：", "姓"));
 }
 
+// Blanks drawn around a caption, or typed around the words for it, ASCII
+// or full-width, name nothing: a label "供应商 " names its field 供应商.
+TEST(ControlsCaption, BlanksAroundACaptionOrTheWordsAreIgnored) {
+    struct Case {
+        const char* caption;
+        const char* typed;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"供应商 ", "供应商", true},
+        {" 供应商", "供应商", true},
+        {"供应商\xE3\x80\x80", "供应商", true},
+        {"\xE3\x80\x80供应商\xE3\x80\x80：", "供应商", true},
+        {"供应商\xE3\x80\x80：\xE3\x80\x80", "供应商", true},
+        {"供应商", " 供应商\xE3\x80\x80", true},
+        {"按\xE3\x80\x80月", "按月", true},
+        {"按  月", "按 月", true},
+        {"供应商 ", "供应", false},
+        {"\xE3\x80\x80", "\xE3\x80\x80", false},
+        {"供应商", " ", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CaptionMatches(c.caption, c.typed), c.matches) << c.caption << "|" << c.typed;
+}
+
+// A field is found by the caption of the label beside it whatever blanks
+// the label is drawn with, also when another label shares no words with it.
+TEST(ControlsCaption, AFieldIsFoundByItsLabelDrawnWithBlanks) {
+    TPanel root(nullptr, "root");
+    TLabel code(&root, "LblStdCode", "订单号");
+    TEdit edtCode(&root, "edtStdCode");
+    TLabel supplier(&root, "LblGHS", "供应商 ");
+    TComboBox cbSupplier(&root, "cbGHS");
+    TLabel buyer(&root, "LblCGY", "\xE3\x80\x80采购员\xE3\x80\x80：");
+    TEdit edtBuyer(&root, "edtCGY");
+    EXPECT_EQ(root.FindValueControl("供应商"), &cbSupplier);
+    EXPECT_EQ(root.FindValueControl("供应商 "), &cbSupplier);
+    EXPECT_EQ(root.FindValueControl("采购员"), &edtBuyer);
+    EXPECT_EQ(root.FindValueControl("订单号"), &edtCode);
+    EXPECT_EQ(screens::ControlTitle(cbSupplier), "供应商");
+    EXPECT_EQ(screens::ControlTitle(edtBuyer), "采购员");
+}
+
 TEST(ControlsLayout, AlignedChildrenFillInCreationOrder) {
     TPanel root(nullptr, "root");
     root.SetBounds(0, 0, 400, 300);

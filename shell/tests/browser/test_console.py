@@ -31,6 +31,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
 
 K8SHELL = None
 SERVER = None
@@ -141,7 +142,8 @@ class Browser:
         self.d.find_element(By.ID, 'loginPassword').send_keys(password)
         self.d.execute_script("document.getElementById('loginDate').value = arguments[0]", date)
         self.d.find_element(By.ID, 'loginButton').click()
-        self.d.find_element(By.CSS_SELECTOR, '#menu details')
+        # A login takes seconds on a loaded machine: the menu is waited for.
+        WebDriverWait(self.d, 60).until(lambda d: d.find_elements(By.CSS_SELECTOR, '#menu details'))
         self.idle()
 
     def open_caption(self, caption):

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "WebRender.h"
+#include "platform/core/datetime.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
 #include "platform/screens/gridview.h"
@@ -179,6 +180,15 @@ TEST(ServeRender, ControlStatesFollowTheKit) {
          },
          {"<div class=\"k8-actionbar\"><button class=\"k8-action\" data-act=", " disabled>保存(S)</button></div>"},
          {">隐藏<", "k8-action\" data-act=\"3\""}},
+        {"a date reads yyyy-mm-dd whatever the browser's language (no browser date field)",
+         [](TForm& f) {
+             auto& d = f.Create<TDateEdit>("dtStart");
+             d.SetDate(EncodeDate(2026, 3, 5));
+             f.Create<TDateEdit>("dtEmpty");
+         },
+         {"type=\"text\" inputmode=\"numeric\" pattern=\"\\d{4}-\\d{2}-\\d{2}\"", "value=\"2026-03-05\"",
+          "placeholder=\"yyyy-mm-dd\"", "value=\"\">"},
+         {"type=\"date\"", "03/05/2026"}},
         {"a list view row and its check",
          [](TForm& f) {
              auto& lv = f.Create<TListView>("lv");

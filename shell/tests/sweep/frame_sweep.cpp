@@ -10,6 +10,12 @@
 // condition, a row) is counted, not failed: the menu sweep covers how a
 // person opens it.
 //
+// Every field of a window that a label names (the label beside it, as a
+// person reads the form) must be reached by that label's caption, as
+// "set <caption> <value>" looks for it: a field the caption does not reach
+// fails the run; a caption that another field or label of the same window
+// answers first is listed as shared (two labels of one caption).
+//
 // The detail frames are opened once more under each edition flag whose
 // screens bind fields of their own.
 //
@@ -31,6 +37,8 @@
 #include "platform/core/registry.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/basedataframes.h"
+#include "platform/billdesign/billview.h"
+#include "platform/core/text.h"
 #include "platform/screens/bindcheck.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/frames.h"
@@ -43,11 +51,48 @@ namespace {
 const std::set<std::string> kEditionOnly = {
 };
 
+// The labelled fields their label's caption does not reach, and those whose
+// caption another control of their window answers first:
+// "框架类/控件（“标签”）".
+struct TLabelReach {
+    std::set<std::string> Unreached, Shared;
+};
+
+std::string FrameClassOf(const platform::TControl& c) {
+    for (const platform::TControl* p = &c; p; p = p->Parent())
+        if (const auto* frame = dynamic_cast<const platform::TQELClientBaseFrame*>(p)) return frame->ClassName();
+    return "（无）";
+}
+
+// Looks for each field of the window that holds a value, has no caption of
+// its own and is named by a label, whether the label's caption finds it.
+void CheckLabelReach(platform::TForm& form, TLabelReach& reach) {
+    form.ForEachControl([&](platform::TControl& c) {
+        if (&c == &form || !c.HasValue() || !c.IsShowing() || dynamic_cast<platform::TLabel*>(&c)) return;
+        if (!platform::Trim(c.Caption()).empty()) return;
+        // A grid's cell editor and a bill's own fields are named by their column.
+        for (platform::TControl* p = c.Parent(); p; p = p->Parent())
+            if (dynamic_cast<platform::TBillView*>(p) || dynamic_cast<platform::TK8GridView*>(p)) return;
+        if (dynamic_cast<platform::TK8GridView*>(&c) || dynamic_cast<platform::TTreeView*>(&c) ||
+            dynamic_cast<platform::TListView*>(&c) || dynamic_cast<platform::TListBox*>(&c) ||
+            dynamic_cast<platform::TBillView*>(&c))
+            return;
+        const std::string title = platform::screens::ControlTitle(c);
+        if (title.empty() || title == c.Name || title == c.Kind()) return;  // no label names it
+        platform::TControl* found = form.FindValueControl(title);
+        if (found == &c) return;
+        const std::string where = FrameClassOf(c) + "/" + (c.Name.empty() ? std::string("（无名）") : c.Name) + "（“" +
+                                  title + "”）";
+        (found ? reach.Shared : reach.Unreached).insert(where);
+    });
+}
+
 // The person in front of the sweep: boxes are answered no or cancel,
 // every modal window is looked over and closed.
 class TFrameSweepUser : public platform::IK8UserInteraction {
 public:
     platform::TBindCheck* Check = nullptr;
+    TLabelReach* Reach = nullptr;
     int ModalFramesOpened = 0;
 
     int MessageBox(const platform::TMessageBoxInfo& box) override {
@@ -60,6 +105,7 @@ public:
     void ActOnModalForm(platform::TForm& form) override {
         if (HoldsFrame(form)) ++ModalFramesOpened;
         if (Check) Check->Add(platform::CheckFrameBindings(form));
+        if (Reach) CheckLabelReach(form, *Reach);
         form.Close(true);
     }
 
@@ -79,8 +125,11 @@ T* FindUnder(platform::TComponent& c) {
 }
 
 // Looks over every window open, then closes them all.
-void CheckAndCloseAll(platform::TBindCheck& check) {
-    for (platform::TForm* form : platform::GetFrameMgr().FrameWindows()) check.Add(platform::CheckFrameBindings(*form));
+void CheckAndCloseAll(platform::TBindCheck& check, TLabelReach* reach = nullptr) {
+    for (platform::TForm* form : platform::GetFrameMgr().FrameWindows()) {
+        check.Add(platform::CheckFrameBindings(*form));
+        if (reach) CheckLabelReach(*form, *reach);
+    }
     platform::RunUserStep([] { platform::GetFrameMgr().CloseAll(); });
 }
 
@@ -142,7 +191,7 @@ bool SweepEdition(const std::vector<k8shell::TLoadedPackage>& packages, const st
             else if (user.ModalFramesOpened == 0) ++counts.WithoutInput;
             counts.Opened += user.ModalFramesOpened;
             user.ModalFramesOpened = 0;
-            CheckAndCloseAll(check);
+            CheckAndCloseAll(check, user.Reach);
         }
 
     // The detail frame of every base-data list of the menu: a new row, and
@@ -152,7 +201,7 @@ bool SweepEdition(const std::vector<k8shell::TLoadedPackage>& packages, const st
         try {
             shell.Execute("navigate " + std::to_string(line.Number));
         } catch (const std::exception&) {
-            CheckAndCloseAll(check);
+            CheckAndCloseAll(check, user.Reach);
             continue;
         }
         platform::TFrmComplexSupply* list = nullptr;
@@ -172,7 +221,7 @@ bool SweepEdition(const std::vector<k8shell::TLoadedPackage>& packages, const st
                 user.ModalFramesOpened = 0;
             }
         }
-        CheckAndCloseAll(check);
+        CheckAndCloseAll(check, user.Reach);
     }
     return true;
 }
@@ -192,6 +241,8 @@ int main(int argc, char** argv) {
     TFrameSweepUser user;
     platform::TBindCheck check;
     user.Check = &check;
+    TLabelReach reach;
+    user.Reach = &reach;
     TSweepCounts counts;
     std::vector<k8shell::TLoadedPackage> packages;
     try {
@@ -218,10 +269,14 @@ int main(int argc, char** argv) {
         ++failed;
         std::cout << "失败：" << p.Text() << "\n";
     }
+    for (const std::string& where : reach.Unreached) std::cout << "失败：标签的标题找不到它所标注的控件：" << where << "\n";
+    for (const std::string& where : reach.Shared) std::cout << "标题与同一窗口的另一控件相同：" << where << "\n";
     std::cout << "注册框架 " << counts.Registered << " 个（明细框架另计）：打开 " << counts.Opened << " 个框架，"
               << counts.WithoutInput << " 个需由打开者给出输入；从基础数据列表打开明细框架 " << counts.Details
               << " 次（" << kEditions.size() + 1 << " 个版本）；绑定到不存在的列的控件 " << failed << " 个";
     if (allowed) std::cout << "，版本专有字段 " << allowed << " 个";
+    std::cout << "；标签找不到的控件 " << reach.Unreached.size() << " 个，标题与他者相同的 " << reach.Shared.size()
+              << " 个";
     std::cout << "\n";
-    return failed ? 1 : 0;
+    return failed || !reach.Unreached.empty() ? 1 : 0;
 }

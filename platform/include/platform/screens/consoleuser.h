@@ -26,6 +26,12 @@ class TConsoleUser : public IK8UserInteraction {
 public:
     TConsoleUser(std::istream& in, std::ostream& out);
     void SetModalDriver(std::function<void(TForm&)> driver) { driver_ = std::move(driver); }
+    // A box waiting for an answer takes only its own answers. A line that
+    // only looks (LookWhileAsking runs it; a "#" note) leaves the box
+    // waiting; any other line (a command that would act) does nothing and
+    // the question is asked again with its choices; with strict answers (a
+    // script) such a line fails the run (EUIScriptFailure) instead.
+    void SetStrictAnswers(bool strict) { strictAnswers_ = strict; }
 
     int MessageBox(const TMessageBoxInfo& box) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
@@ -44,6 +50,15 @@ public:
     // "（已取消）"; the list starts again empty.
     std::vector<std::string> TakeProgresses();
 
+protected:
+    // A line read while the box waits that is none of its answers: runs it
+    // and answers true when it only looks (the box keeps waiting); false
+    // when it would act (it is not run).
+    virtual bool LookWhileAsking(const std::string& line, const TMessageBoxInfo& box) {
+        (void)line, (void)box;
+        return false;
+    }
+
 private:
     bool ReadLine(std::string& line);
     std::istream& in_;
@@ -51,6 +66,7 @@ private:
     std::function<void(TForm&)> driver_;
     std::string cancelProgress_;
     std::vector<std::string> progresses_;
+    bool strictAnswers_ = false;
 };
 
 }  // namespace platform
