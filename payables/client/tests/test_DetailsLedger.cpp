@@ -283,7 +283,7 @@ TEST_F(DetailsLedgerTest, OnOneDateThePayablesComeBeforeThePaymentsThatPayThem) 
                                      "Y10|0.00|100.00|0.00|0.00|100.00|450.00",
                                      "Y11|0.00|200.00|0.00|0.00|100.00|650.00",
                                      "F3|0.00|0.00|0.00|300.00|100.00|350.00",
-                                     "合 计|100.00|1050.00|0.00|700.00|100.00|350.00",
+                                     "合 计|100.00|1,050.00|0.00|700.00|100.00|350.00",
                                  }))
             << sqlType;
         platform::GetFrameMgr().CloseAll();

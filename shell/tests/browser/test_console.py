@@ -313,7 +313,7 @@ class ConsoleInBrowser(unittest.TestCase):
         self.assertFalse(b.d.find_element(By.ID, 'modal').is_displayed())
         rows = b.grid()
         self.assertIn('人大事务', [r[4] for r in rows])
-        self.assertIn('2000.50', [c for r in rows for c in r])
+        self.assertIn('2,000.50', [c for r in rows for c in r])
         b.act('导出Excel')
         name = b.d.find_element(By.ID, 'dialogTextInput')
         name.clear()
