@@ -596,7 +596,7 @@ int main(int argc, char** argv) {
                          "exec 保存\nbill show\nexpect 状态=浏览\n"};
         const TChange saved = RunStep(save, start, kills, random);
         // Full disks, read-only files and the upgrade of an earlier file are
-        // the embedded engine's; on the server the bill's save is the step.
+        // the embedded engine's.
         if (!saved.Expected.empty() && !OnServer()) {
             DiskStep(save, start, saved, true);
             DiskStep(save, start, saved, false);
@@ -604,8 +604,9 @@ int main(int argc, char** argv) {
 
         // A month end: payroll's two wage categories closed at once (both
         // move to April, or neither).
-        if (!OnServer()) {
+        {
             const fs::path payroll = gWork / "payroll.db";
+            if (OnServer()) OnServerDatabase("CREATE DATABASE " + ServerName(payroll) + " TEMPLATE template0 ENCODING 'UTF8'");
             {
                 TShellRun run = StartShell(payroll);
                 Feed(run,
@@ -624,10 +625,11 @@ int main(int argc, char** argv) {
 
         // A batch import: the asset cards of a workbook (four cards, one of
         // them of quantity three split in three) imported at once.
-        if (!OnServer()) {
+        {
             const std::vector<std::string> args = {"--set", "AppVer_ZCGL=1", "--set",
                                                    "ClientDataFolder=" + gSource + "/shell/tests/fixtures/asset_import"};
             const fs::path assets = gWork / "assets.db";
+            if (OnServer()) OnServerDatabase("CREATE DATABASE " + ServerName(assets) + " TEMPLATE template0 ENCODING 'UTF8'");
             {
                 TShellRun run = StartShell(assets, args);
                 Feed(run, "setup assets\nsql insert into JC_BM (RwID, StdCode, StdName, OrgGuid) values (1, '01', '办公室', '')\n",
@@ -642,6 +644,7 @@ int main(int argc, char** argv) {
                      "exec 执行导入\nexec 确定\nsql select count(*) from GD_AssetCard_H where Manufactory = 'Excel'\nexpect 4\n",
                      false, args},
                     assets, kills, random);
+            RemoveDatabase(assets);
         }
 
         // An earlier build's file, opened: upgraded whole, or not at all.
@@ -663,7 +666,7 @@ int main(int argc, char** argv) {
     }
     if (OnServer()) {
         try {
-            RemoveDatabase(gWork / "start.db");
+            for (const char* name : {"start.db", "payroll.db", "assets.db"}) RemoveDatabase(gWork / name);
         } catch (const std::exception&) {
         }
     }
