@@ -238,10 +238,11 @@ bool TPayableInitInvoiceBusinessModel::ComputeEditable() {
     platform::TK8UIContext& ctx = PybContext();
     platform::IQELRecordSet rs =
         ctx.OpenRecordSet("select ztYear,StartYear from JC_PeriodSet Where ServiceID=297861136");
-    if (rs->Eof()) return false;
-    const int ztYear = rs->Fields(0).AsInteger();
-    const int startYear = rs->Fields(1).AsInteger();
     const int current = ctx.GetCurrYear();
+    // Without its period-set row the module follows the login, not in use
+    // yet: a fresh database takes opening bills.
+    const int ztYear = rs->Eof() ? current : rs->Fields(0).AsInteger();
+    const int startYear = rs->Eof() ? 0 : rs->Fields(1).AsInteger();
     if (ztYear != current) return false;
     if (ztYear == startYear) editable_ = true;
     if (startYear == 0) {
@@ -281,15 +282,29 @@ bool TPayableInitInvoiceBusinessModel::BillCanDelete() {
            TPayableInvoiceBusinessModel::BillCanDelete();
 }
 
+platform::TDateTime TPayableInitInvoiceBusinessModel::OpeningLimit() const {
+    const platform::TK8UIContext& ctx = PybContext();
+    const int current = ctx.GetCurrYear();
+    return ctx.GetStartYear() < current ? platform::EncodeDate(current, 1, 1) : ctx.GetStartDate();
+}
+
+void TPayableInitInvoiceBusinessModel::AfterAdd() {
+    TPayableInvoiceBusinessModel::AfterAdd();
+    // An opening bill lies before the start of use: it is dated, and of
+    // business on, the day before, until the person says otherwise.
+    const platform::TDateTime limit = OpeningLimit();
+    if (limit <= 1) return;
+    platform::TK8CacheItem& head = Head();
+    for (int16_t c : {ycBillDate, ycYwDate}) head.FieldByColumnID(c).SetAsDateTime(limit - 1);
+    RefreshCtrlColumnSets();
+}
+
 bool TPayableInitInvoiceBusinessModel::BeforeSave() {
     const bool answer = TPayableInvoiceBusinessModel::BeforeSave();
     platform::TK8CacheItem& head = Head();
     head.FieldByColumnID(ycInit).SetAsBoolean(true);
     const platform::TDateTime date = head.FieldByColumnID(ycYwDate).AsDateTime();
-    const platform::TK8UIContext& ctx = PybContext();
-    const int current = ctx.GetCurrYear();
-    const platform::TDateTime limit =
-        ctx.GetStartYear() < current ? platform::EncodeDate(current, 1, 1) : ctx.GetStartDate();
+    const platform::TDateTime limit = OpeningLimit();
     if (date >= limit) {
         platform::K8MsgHint("业务日期必须小于帐套启用日期.");
         return false;
@@ -331,6 +346,10 @@ bool TPayableOtherInvoiceBusinessModel::DefDefTable(uint32_t& master, uint32_t& 
 void TPayableOtherInvoiceBusinessModel::DefineObjFilter(platform::TQELObjFilterDefiner& definer) {
     TPayableBillModelBase::DefineObjFilter(definer);
     BindRedAndHang();
+    // Made from other bills only: the window offers 增加 greyed.
+    BindAction(platform::baAdd, [](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
+        if (mode == 1) info.Enabled = false;
+    });
 }
 
 bool TPayableOtherInvoiceBusinessModel::BeforeSave() {

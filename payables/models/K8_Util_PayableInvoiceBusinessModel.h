@@ -123,6 +123,7 @@ public:
     void AfterFind(int32_t rowID) override;
     bool CheckBill() override;
     bool BeforeAdd() override;
+    void AfterAdd() override;
     bool BeforeSave() override;
     bool CheckIsCanModify() override { return editable_; }
     bool CheckIsCanDelete() override { return editable_; }
@@ -134,10 +135,14 @@ public:
     // Whether opening bills may be entered, changed or deleted: the module's
     // period-set row is in the current year and either the start-of-use
     // year, or no start of use and the previous year has no ordinary bills.
+    // Without the row the module follows the login and is not in use yet.
     bool ComputeEditable();
     bool Editable() const { return editable_; }
     // The accounting year and period of an opening bill's business date.
     void GetAccYearAndPeriodByDate(platform::TDateTime date, int& year, int& period);
+    // The first day an opening bill's business date must lie before: the
+    // start of use in the current year, else 1 January of the current year.
+    platform::TDateTime OpeningLimit() const;
 
 private:
     bool editable_ = false;

@@ -6,6 +6,8 @@
 #include "platform/core/format.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
+#include "platform/data/tablelabel.h"
+#include "platform/sql/sqldb.h"
 
 using namespace platform;
 using namespace treasury_jobs;
@@ -58,8 +60,21 @@ bool TYSLRBaseModel::CheckSavedBill() {
     IQELRequest request = NewRequest();
     request.Add<TYSLRJob>(jm_YSLR_SaveTime).Data.BillRwID = IntOf(Head(*this), "RwID");
     request.Execute();
+    ShowSaveTime();
     LogSaved(*this, kBudgetNames);
     return true;
+}
+
+// After the save the window shows the save time as the service stored it,
+// as the bill shows it when opened again.
+void TYSLRBaseModel::ShowSaveTime() {
+    TK8CacheItem& head = Head(*this);
+    TQELPrmtrObjFld edit = head.FindField("EditTime");
+    if (!edit.Item()) return;
+    const Variant stored = GetK8Context().Database().QueryValue(
+        std::string("select EditTime from ") + head.TableLabel().TableName() + " where RwID = ?", {Variant(IntOf(head, "RwID"))});
+    if (stored.IsNull()) edit.Clear();
+    else edit.SetAsDateTime(stored.AsDateTime());
 }
 
 void TYSLRBaseModel::AfterAdd() { FillNewHead(*this, kBudgetNames, CurYear, CurBatch, CurOrg); }

@@ -57,6 +57,9 @@ public:
     void DoAdded() override;
     void DoLoaded() override;
     bool CheckSavedBill() override;
+
+private:
+    void ShowSaveTime();
 };
 
 }  // namespace treasury_models

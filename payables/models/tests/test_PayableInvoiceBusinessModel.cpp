@@ -222,6 +222,21 @@ TEST(PybPayableActions, AReadOnlyModelDisablesThePayablesActions) {
         EXPECT_FALSE(model->FindAction(id)->Enabled) << id;
 }
 
+// The other payables bill is made from other bills only: its window offers
+// 增加 greyed, and no bill starts when it is asked for all the same.
+TEST(PybPayableActions, TheOtherPayablesBillOffersNoAdd) {
+    TPybModelFixture f;
+    auto other = f.Open<TPayableOtherInvoiceBusinessModel>();
+    other->UpdateActions();
+    ASSERT_NE(other->FindAction(platform::baAdd), nullptr);
+    EXPECT_FALSE(other->FindAction(platform::baAdd)->Enabled);
+    EXPECT_FALSE(other->AddBill());
+    EXPECT_FALSE(other->IsEditing());
+    auto payable = f.Open<TPayableInvoiceBusinessModel>();
+    payable->UpdateActions();
+    EXPECT_TRUE(payable->FindAction(platform::baAdd)->Enabled);
+}
+
 // A bill number is used once a year by the bills of one type: another
 // year's, or the bill's own number saved again, is no conflict; a second
 // bill of the year is refused naming the number, and nothing of it stays.
@@ -407,7 +422,9 @@ TEST(PybOpeningPayable, TheEditableRule) {
         {"(297861136, 2025, 1, 0, 0)", 0, true},
         {"(297861136, 2025, 1, 0, 0)", 1, false},
         {"(297861136, 2024, 1, 2024, 1)", 0, false},  // the period set is in another year
-        {"", 0, false},
+        // no row (a fresh database): the login's year, not in use yet
+        {"", 0, true},
+        {"", 1, false},
     };
     for (const Case& c : cases) {
         TPybModelFixture f;
@@ -457,6 +474,36 @@ TEST(PybOpeningPayable, StartedModuleAndTheBusinessDateBoundary) {
     f.User().ExpectHint("应付系统已经启用，不允许删除期初单据！");
     EXPECT_FALSE(model->BillCanDelete());
     f.User().Verify();
+}
+
+// A new opening bill is dated, and of business on, the day before the
+// start of use (before 1 January of the current year when the module has
+// none), so that it saves as it comes.
+TEST(PybOpeningPayable, ANewOpeningBillIsDatedTheDayBeforeTheStart) {
+    const struct {
+        const char* PeriodSet;
+        int Year, Month, Day;
+    } cases[] = {
+        {"(297861136, 2025, 3, 2025, 3)", 2025, 2, 28},
+        {"(297861136, 2025, 1, 0, 0)", 2024, 12, 31},
+        {"", 2024, 12, 31},  // no row: not in use yet
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.PeriodSet);
+        TPybModelFixture f;
+        if (*c.PeriodSet)
+            f.session.Database()->ExecScript(
+                std::string("insert into JC_PeriodSet (ServiceID, ztYear, CurrPeriod, StartYear, StartPeriod) values ") +
+                c.PeriodSet);
+        auto model = f.Open<TPayableInitInvoiceBusinessModel>();
+        ASSERT_TRUE(model->AddBill());
+        auto& h = model->GetMasterCtrlColumnSets();
+        EXPECT_EQ(h.FieldByColumnID(ycYwDate).AsDateTime(), EncodeDate(c.Year, c.Month, c.Day));
+        EXPECT_EQ(h.FieldByColumnID(ycBillDate).AsDateTime(), EncodeDate(c.Year, c.Month, c.Day));
+        EXPECT_TRUE(model->BeforeSave());
+        f.User().Verify();
+        EXPECT_EQ(model->Head().FieldByColumnID(ycAccYear).AsInteger(), c.Year);
+    }
 }
 
 // An opening bill entered whatever the editable rule says.

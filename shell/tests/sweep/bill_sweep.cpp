@@ -3,9 +3,11 @@
 // filled (every required head field, the references by their lookups, one
 // line in each grid), saved, closed, reopened and compared field by field;
 // then changed, saved and reopened again; then deleted, which must leave no
-// row of it in any of its tables. A format that fails is reported with the
-// stage and what the bill said; the run fails when a format fails that the
-// list of known failures below does not name.
+// row of it in any of its tables. A bill made from other bills only is
+// opened and looked at, not typed: its window offers no 新增 (or offers it
+// greyed), or its model takes no typed line. A format that fails is
+// reported with the stage and what the bill said; the run fails when a
+// format fails that the list of known failures below does not name.
 //
 // Each bill is also looked at as a person sees it, new and reopened, in the
 // shell's "bill show" and in the browser console's page: no internal column
@@ -44,19 +46,14 @@ namespace {
 // Formats that fail today, by bill name, with the stage where they stop and
 // why; the modules' own work empties the list.
 const std::set<std::string> kKnownFailures = {
-    "基本支出预算",  // 重新打开：修改日期 written by the service after the save
-    "预算拆分录入",  // 打开：needs the right to split budgets
-    "行业调控资金指标录入",  // 保存：the units' amounts exceed the total
-    "财政对账表",  // 增行：lines come from the reconciliation, not typed
-    "人事基本信息",  // 保存：an identity-card number of the right length
-    "退货单",  // 修改后保存：its lines are gone after 修改
-    "期初应付款单",  // 新增：no period-set row of the module on a fresh database
-    "付款单",  // 保存：预付科目
-    "预付款单",  // 保存：预付科目
-    "范围划分编制",  // 增行：lines come from the division, not typed
-    "付款申请",  // 保存：the contract's terms
-    "应付款单(其他)",  // 新增：made from other bills only
-    "预付冲应付款单",  // 新增：made by matching only
+    // 打开：splitting hands a unit's budget down to its subordinate units, as
+    // its superior handed it down: on a fresh database the login unit has no
+    // subordinate unit and nothing handed down.
+    "预算拆分录入",
+    // 保存：an application asks against a term of a confirmed contract (the
+    // contract roll is written when a 付款合同 is confirmed); the sweep makes
+    // no contract first.
+    "付款申请",
 };
 
 // The person in front of the sweep: what the bill says is kept to tell why
@@ -124,11 +121,23 @@ public:
         Stages.clear();
         Open(0);
         platform::TBizModel& m = Model();
+        // A bill made from other bills only: its window offers no 新增 (or
+        // offers it greyed); it is opened, not typed.
+        if (!m.IsEditing() && !Offers("新增") && !Offers("增加")) {
+            Stages.push_back("由其他单据生成，不能新增");
+            Close();
+            return;
+        }
         if (!m.IsEditing()) Act("新增");
         if (!m.IsEditing()) Fail("新增", "单据没有进入新增状态");
         CheckForm("新单据");
         FillHead(m);
-        FillLines(m);
+        if (!FillLines(m)) {
+            // Its lines come from other bills: the new bill is looked at, not saved.
+            Stages.push_back("明细由其他单据生成，不能增行");
+            Close();
+            return;
+        }
         Act("保存");
         if (m.IsEditing() || m.LoadedRowID() <= 0) Fail("保存", "单据没有保存");
         const int32_t id = m.LoadedRowID();
@@ -257,6 +266,15 @@ private:
         for (const auto& said : user_.Said)
             if (said.find("已经审核") != std::string::npos || said.find("已审核") != std::string::npos) return true;
         return false;
+    }
+
+    // Whether the bill's window offers an action of that caption enabled.
+    bool Offers(const std::string& caption) {
+        platform::TForm* form = frame_ ? frame_->ParentForm() : nullptr;
+        platform::TAction* action = form ? form->FindAction(caption) : frame_ ? frame_->FindAction(caption) : nullptr;
+        if (!action) return false;
+        action->Update();
+        return action->Enabled();
     }
 
     // Whether the bill's window offers an action of that caption.
@@ -476,7 +494,10 @@ private:
                 case platform::dtFixedString:
                 case platform::dtMemo:
                 case platform::dtWideMemo:
-                    if (cs.Required() || !line) value = cs.MaxLength && cs.MaxLength < 4 ? "1" : "S1";
+                    // An identity card is typed as a person's own: 18
+                    // characters whose last one checks the others.
+                    if (caption.find("身份证") != std::string::npos) value = "11010519491231002X";
+                    else if (cs.Required() || !line) value = cs.MaxLength && cs.MaxLength < 4 ? "1" : "S1";
                     break;
                 case platform::dtDateTime:
                     if (cs.Required()) value = platform::DateToStr(today);
@@ -487,6 +508,8 @@ private:
                     if (line && caption.find("数量") != std::string::npos) value = "2";
                     else if (line && caption.find("单价") != std::string::npos) value = "3";
                     else if (caption.find("金额") != std::string::npos && (line || cs.Required())) value = "6";
+                    // A head's total is typed as what the one line comes to.
+                    else if (!line && caption.find("总金额") != std::string::npos) value = "6";
                     else if (cs.Required()) value = "1";
                     break;
                 default: break;
@@ -504,10 +527,15 @@ private:
 
     void FillHead(platform::TBizModel& m) { FillRow(m.GetMasterCtrlColumnSets(), false); }
 
-    void FillLines(platform::TBizModel& m) {
+    // Answers false for a bill whose lines are never typed: it takes no
+    // line, says nothing, and the model answers that no line may be added.
+    bool FillLines(platform::TBizModel& m) {
         if (format_.Detail && m.BillDataObj().DetailLabel()) {
             if (m.BillDataObj().DetailCount() == 0) {
+                const size_t said = user_.Said.size();
                 platform::RunUserStep([&] { m.InsertItem(0, -1, 1); });
+                if (m.BillDataObj().DetailCount() == 0 && user_.Said.size() == said && !m.CanAddItem(0, 0))
+                    return false;
                 if (m.BillDataObj().DetailCount() == 0) Fail("增行", "明细没有增加行");
             }
             platform::TK8CtrlColumnSets& sets = m.GetDetailCtrlColumnSets();
@@ -525,6 +553,7 @@ private:
             platform::RunUserStep([&] { sets.LocateIndex(0); });
             FillRow(sets, true);
         }
+        return true;
     }
 
     // Changes a text field of the head a person may change; answers the new text.
@@ -621,6 +650,7 @@ int main(int argc, char** argv) {
         shell.Login("", "");
         shell.Execute("setup all");
         sweep_basedata::KeepStockBaseData();
+        sweep_basedata::KeepPayablesAccounts();
         auto rs = platform::CurrentUIContext().Database().Query(
             "select RwID, BillName, MasterTableID, DetialTableID, AssistTableID from jc_billformat order by RwID");
         for (rs->First(); !rs->Eof(); rs->Next())

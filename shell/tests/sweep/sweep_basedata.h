@@ -62,4 +62,15 @@ inline void KeepStockBaseData() {
         platform::CurrentUIContext().GetBaseDataProvider(table).Reload();
 }
 
+// A bookkeeper's chart of accounts: an account of each use the payables
+// bills ask for (应付科目 and 预付科目), as the base data "会计科目" keeps
+// them with their 科目用途.
+inline void KeepPayablesAccounts() {
+    constexpr int16_t kAccountUseColumn = 68;
+    const platform::TQELDBTableLabel& accounts = platform::TableLabelByID(platform::tbl_Account);
+    AddBaseRow(accounts, "2202", "应付账款", {{kAccountUseColumn, platform::Variant(int32_t(59))}});
+    AddBaseRow(accounts, "1123", "预付账款", {{kAccountUseColumn, platform::Variant(int32_t(60))}});
+    platform::CurrentUIContext().GetBaseDataProvider(platform::tbl_Account).Reload();
+}
+
 }  // namespace sweep_basedata

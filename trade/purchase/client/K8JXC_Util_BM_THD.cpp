@@ -14,6 +14,7 @@
 #include "platform/core/money.h"
 #include "platform/billdesign/billactions.h"
 #include "platform/core/format.h"
+#include "platform/core/text.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
@@ -287,6 +288,21 @@ bool TK8JXCBM_CGTHD::BeforeSave() {
     return true;
 }
 
+void TK8JXCBM_CGTHD::CCSValueChangingEvent(uint32_t table, platform::TK8CtrlColumnSet& cs, std::string& text,
+                                           bool& refuse) {
+    TK8JXCBM_THDCommon::CCSValueChangingEvent(table, cs, text, refuse);
+    if (refuse || table != tbl_JXC_CGTHDH || cs.ColumnID() != thhSourceCode || !GetMasterCacheItem()) return;
+    const std::string billNo = platform::Trim(text);
+    if (billNo.empty() || billNo == ShText(Head(), thhSourceCode)) return;
+    LoadSourceRows(billNo, zywz_);
+    for (int i = 0; i < source_.Count(); ++i)
+        if (Returnable(static_cast<TK8CacheItem&>(*source_.Items(i)))) return;
+    source_.Clear();
+    platform::K8MsgHint(platform::Format("%s“%s”没有可以退货的物品，请确认单号。",
+                                         {std::string(zywz_ ? "单据" : "验收单"), billNo}));
+    refuse = true;
+}
+
 void TK8JXCBM_CGTHD::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
     TK8JXCBM_THDCommon::CCSValueChangeEvent(table, cs);
     if (table != tbl_JXC_CGTHDH || cs.ColumnID() != thhSourceCode) return;
@@ -351,35 +367,42 @@ void TK8JXCBM_CGTHD::GetYSDDataByGHSID(int32_t supplierID) { LoadSourceBills(pur
 void TK8JXCBM_CGTHD::GetLYDDataByStoreID(int32_t storeID) { LoadSourceBills(purchase_jobs::jm_jxc_cgfp_LoadLYDData, storeID); }
 
 void TK8JXCBM_CGTHD::GetTHDataByYSDNo(const std::string& billNo) {
-    auto request = NewRequest();
-    auto& job = request.Add<purchase_jobs::TLoadYSDDataJob>(purchase_jobs::jm_jxc_cgfp_LoadYSDData);
-    job.Data.GYSID = ShInt(Head(), thhGYS);
-    job.Data.QueryKind = 0;
-    job.Data.BillCode = billNo;
-    TakeSourceRows(request, billNo);
+    LoadSourceRows(billNo, false);
+    TakeSourceRows(billNo);
 }
 
 void TK8JXCBM_CGTHD::GetTHDataByLYDNo(const std::string& billNo) {
-    auto request = NewRequest();
-    auto& job = request.Add<purchase_jobs::TLoadYSDDataJob>(purchase_jobs::jm_jxc_cgfp_LoadTHDataByLYDNo);
-    job.Data.StoreID = ShInt(Head(), thhStore);
-    job.Data.BillCode = billNo;
-    TakeSourceRows(request, billNo);
+    LoadSourceRows(billNo, true);
+    TakeSourceRows(billNo);
 }
 
-void TK8JXCBM_CGTHD::TakeSourceRows(platform::IQELRequest& request, const std::string& billNo) {
+void TK8JXCBM_CGTHD::LoadSourceRows(const std::string& billNo, bool issue) {
+    auto request = NewRequest();
+    auto& job = request.Add<purchase_jobs::TLoadYSDDataJob>(issue ? purchase_jobs::jm_jxc_cgfp_LoadTHDataByLYDNo
+                                                                  : purchase_jobs::jm_jxc_cgfp_LoadYSDData);
+    if (issue) {
+        job.Data.StoreID = ShInt(Head(), thhStore);
+    } else {
+        job.Data.GYSID = ShInt(Head(), thhGYS);
+        job.Data.QueryKind = 0;
+    }
+    job.Data.BillCode = billNo;
     request.Execute();
-    auto& job = static_cast<purchase_jobs::TLoadYSDDataJob&>(request.Jobs(0));
     source_.Clear();
     const auto& label = platform::TableLabelByID(tbl_JXC_SHDB);
     for (int i = 0; i < job.Count(); ++i)
         if (auto* row = dynamic_cast<TK8CacheItem*>(job.Items(i))) label.CreateEmptyCacheItem(source_).Assign(*row);
+}
+
+bool TK8JXCBM_CGTHD::Returnable(TK8CacheItem& row) { return ShFloat(row, shbTotalQty) > ShFloat(row, shbReturned); }
+
+void TK8JXCBM_CGTHD::TakeSourceRows(const std::string& billNo) {
     bool headFilled = false;
     BeginUpdate();
     try {
         for (int i = 0; i < source_.Count(); ++i) {
             TK8CacheItem& row = static_cast<TK8CacheItem&>(*source_.Items(i));
-            if (DataIsInSubData(ShInt(row, 1)) || !(ShFloat(row, shbTotalQty) > ShFloat(row, shbReturned))) continue;
+            if (DataIsInSubData(ShInt(row, 1)) || !Returnable(row)) continue;
             TK8CacheItem& head = Head();
             if (!headFilled) {
                 headFilled = true;

@@ -69,6 +69,10 @@ public:
     void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override;
     void DefineActionData(platform::TActionItemDefiner& definer) override;
     bool BeforeSave() override;
+    // A source number typed into the head whose bill has nothing left to
+    // return is refused, saying so: the lines typed or taken before stay.
+    void CCSValueChangingEvent(uint32_t table, platform::TK8CtrlColumnSet& cs, std::string& text,
+                               bool& refuse) override;
     void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
     void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
                               platform::TBaseDataVisualAtom& atom) override;
@@ -98,7 +102,12 @@ protected:
 
 private:
     void LoadSourceBills(uint8_t method, int32_t key);
-    void TakeSourceRows(platform::IQELRequest& request, const std::string& billNo);
+    // The rows of one source bill (an acceptance bill, or an issue bill)
+    // become the source rows.
+    void LoadSourceRows(const std::string& billNo, bool issue);
+    // Whether a source row has something left to return.
+    static bool Returnable(platform::TK8CacheItem& row);
+    void TakeSourceRows(const std::string& billNo);
 
     platform::TQELCollection source_;
     bool zywz_ = false;

@@ -226,6 +226,20 @@ TEST_F(EntryModelsTest, SaveSendsSaveTimeAndLogsTheBill) {
               "编制预算【本单位】的基本支出预算成功。");
 }
 
+// The save time the service writes at the save shows on the bill after the
+// save, as it shows when the bill is opened again.
+TEST_F(EntryModelsTest, TheSaveTimeTheServiceWritesShowsAfterTheSave) {
+    auto& m = Open<ys::TJBZCModel>(tbl_YSLR_ZY, tbl_YSLR02_JBZC);
+    const TDateTime saved = EncodeDate(2025, 3, 4);
+    service->Answer<TYSLRJob>(jm_YSLR_SaveTime, [&](TYSLRJob& job) {
+        session.Database()->Execute("update YSLR_ZY set EditTime = ? where RwID = ?",
+                                    {Variant::FromDateTime(saved), Variant(job.Data.BillRwID)});
+    });
+    ASSERT_TRUE(m.Add());
+    ASSERT_TRUE(m.Save());
+    EXPECT_DOUBLE_EQ(m.GetMasterCacheItem()->FindField("EditTime").AsDateTime(), saved);
+}
+
 // A budget or balance bill gets its number at its first save: year, batch
 // code and unit code (one bill per year, batch and unit); a later save keeps
 // it. A head that cannot be numbered (no unit) is refused, naming the field,

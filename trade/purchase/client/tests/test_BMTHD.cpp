@@ -52,8 +52,7 @@ protected:
         // Acceptance bill YS9 of supplier 7: line 41 (10 accepted, 4 returned),
         // 42 (5, all returned), 43 (6, none returned, department 3).
         service.Answer<TLoadYSDDataJob>(purchase_jobs::jm_jxc_cgfp_LoadYSDData, [](TLoadYSDDataJob& job) {
-            if (job.Data.QueryKind != 0) return;
-            EXPECT_EQ(job.Data.BillCode, "YS9");
+            if (job.Data.QueryKind != 0 || job.Data.BillCode != "YS9") return;
             const struct {
                 int id;
                 double total, returned;
@@ -144,6 +143,27 @@ TEST_F(THDTest, LinesOfTheAcceptanceBillWithoutDuplicatesOrFullyReturnedLines) {
     m->GetTHDataByYSDNo("YS9");
     user.Verify();
     EXPECT_EQ(Sources(*m), (std::vector<int>{41, 43}));
+}
+
+// Typing an acceptance number in a saved return being changed: a number
+// with nothing to return is refused and the lines stay; the changed return
+// saves them again.
+TEST_F(THDTest, ANumberWithNothingToReturnIsRefusedAndTheLinesStay) {
+    auto m = NewReturn();
+    Return(*m, 0, 2);
+    ASSERT_TRUE(m->SaveBill());
+    const int32_t id = m->GetMasterCacheItem()->FieldByColumnID(1).AsInteger();
+    ASSERT_TRUE(m->ModBill());
+    TK8CtrlColumnSet* source = m->GetMasterCtrlColumnSets().FindColumnSet(thhSourceCode);
+    ASSERT_NE(source, nullptr);
+    user.ExpectHint("验收单“YS404”没有可以退货的物品，请确认单号。");
+    EXPECT_FALSE(source->SetValueText("YS404"));
+    user.Verify();
+    EXPECT_EQ(Sources(*m), (std::vector<int>{41}));
+    EXPECT_EQ(m->GetMasterCacheItem()->FieldByColumnID(thhSourceCode).AsString(), "YS9");
+    EXPECT_TRUE(m->SaveBill());
+    EXPECT_EQ(session.Context().OpenValue("select count(*) from cgthdb where masterid = " + std::to_string(id)).AsInteger(),
+              1);
 }
 
 TEST_F(THDTest, AReturnQuantityIsLimitedToWhatIsLeftOfTheAcceptedQuantity) {
