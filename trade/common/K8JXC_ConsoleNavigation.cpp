@@ -47,7 +47,9 @@ void TJXCConsoleNavigation::FilterNvgtNotify(platform::TQELFilterEvent& e, platf
     // An entry without a frame is answered by the module's own data module
     // (its captions on the module's service).
     if (e.Mode != 5 || atom.Owner != this || atom.Entry.FrameClassID == 0) return;
-    if (uint32_t(atom.Entry.FrameClassID) == platform::TBillViewFrame::K8ClassID) {
+    if (OpenScreen(atom.Entry)) {
+        // Opened (or given up) by the module.
+    } else if (uint32_t(atom.Entry.FrameClassID) == platform::TBillViewFrame::K8ClassID) {
         platform::TBillReferenceFilterAtom bill;
         bill.Data.RefKind = 255;
         bill.Data.FormatID = atom.Entry.Param;

@@ -35,6 +35,9 @@ public:
     // The mode value the console opens the module's bills with (1: for
     // processing, where a bill offers its submit).
     virtual int32_t BillOpenMode() const { return 0; }
+    // Opens an entry's screen itself (one that needs a choice before it
+    // opens); false leaves it to the console's opening by class identifier.
+    virtual bool OpenScreen(const platform::TQELUINvgtInfoRec&) { return false; }
 
     // The entries as registered: the bill formats of the service (by
     // format code), then the screens.

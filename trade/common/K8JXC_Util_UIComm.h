@@ -10,6 +10,7 @@
 
 #include "platform/core/collection.h"
 #include "platform/core/currency.h"
+#include "platform/core/persist.h"
 #include "platform/sheet/sheet.h"
 
 namespace platform {
@@ -17,6 +18,17 @@ class TK8GridView;
 }
 
 namespace trade_common_client {
+
+// The store handed to the goods stock balance dialog (class 0x1202002C) as
+// its opening object, beside the goods row ID as its opening code; 0 (or no
+// object) asks for the balance of every store.
+class TStockYEStore : public platform::TQELBase {
+public:
+    K8_NOT_REGISTERED(TStockYEStore, "a value handed to the stock balance dialog, never streamed");
+    explicit TStockYEStore(int32_t storeID = 0) : StoreID(storeID) {}
+    int32_t StoreID;
+};
+inline constexpr int32_t StockYEFrameClassID = 0x1202002C;
 
 // One display column of the selection dialog.
 struct TBillSelectionGridRecord {

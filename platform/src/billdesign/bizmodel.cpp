@@ -1316,7 +1316,21 @@ bool TBizModel::ExecuteAction(int actionID) {
     }
     // The designer's own handling of the standard actions, when enabled.
     TQELUIActionInfo probe = info;
-    if (!StandardAction(actionID, probe, 1) || !probe.Enabled) return false;
+    if (!StandardAction(actionID, probe, 1)) {
+        // A drop-down button that does nothing of its own opens its entries:
+        // the person is told which to choose.
+        if (a->Style == aisDropDown) {
+            std::string entries;
+            auto it = std::find_if(actions_.begin(), actions_.end(), [a](const auto& p) { return p.get() == a; });
+            for (++it; it != actions_.end() && (*it)->Style != aisSeparator && (*it)->Style != aisDropDown &&
+                       (*it)->Group == a->Group;
+                 ++it)
+                if ((*it)->Visible) entries += (entries.empty() ? "“" : "、“") + (*it)->Caption + "”";
+            if (!entries.empty()) MsgLog().LogMsg(1, fmt::format("“{}”下有{}，请选择其中的一项。", a->Caption, entries));
+        }
+        return false;
+    }
+    if (!probe.Enabled) return false;
     return StandardAction(actionID, info, 2);
 }
 

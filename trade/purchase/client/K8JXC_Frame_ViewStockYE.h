@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "K8JXC_Util_UIComm.h"
 #include "platform/core/persist.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
@@ -14,12 +15,7 @@
 namespace purchase_client {
 
 // The store handed to the dialog.
-class TStockYEStore : public platform::TQELBase {
-public:
-    K8_NOT_REGISTERED(TStockYEStore, "a value handed to the stock balance dialog, never streamed");
-    explicit TStockYEStore(int32_t storeID = 0) : StoreID(storeID) {}
-    int32_t StoreID;
-};
+using trade_common_client::TStockYEStore;
 
 class TFrmViewStockYE : public platform::TK8ClientBaseFrame {
 public:
