@@ -386,6 +386,15 @@ void TQELDBTableLabel::InsertCacheItem(TSqlDatabase& db, const TQELCacheItem& ro
 
 // ---- TQELRowInserter ---------------------------------------------------------------
 
+namespace {
+// Quoted: a column may bear a keyword's name ("Select").
+std::string QuotedColumns(const TQELDBTableLabel& label, const std::vector<int>& columns) {
+    std::string list;
+    for (int i : columns) list += (list.empty() ? "\"" : ", \"") + std::string(label.Info().Column(i).Name) + "\"";
+    return list;
+}
+}  // namespace
+
 // The statements of one set of filled columns: the insert, and the select
 // of the columns left empty by the row identifier (when the defaults are
 // read back).
@@ -393,15 +402,30 @@ struct TQELRowInserter::TShape {
     std::vector<uint64_t> Filled;  // the non-null marks of the rows of this shape
     std::vector<int> Columns;      // the filled columns, in order
     std::vector<int> Empty;        // the columns left empty, in order
-    TSqlStatement Insert;
+    TSqlStatement Insert;  // on a server it answers the columns left empty
     std::optional<TSqlStatement> Select;
+    std::optional<TQELFieldsInfoCache> Answered;  // the insert's answer matched to the columns
 
     explicit TShape(TSqlStatement insert) : Insert(std::move(insert)) {}
 };
 
-TQELRowInserter::TQELRowInserter(TSqlDatabase& db, const TQELDBTableLabel& label) : db_(db), label_(label) {}
+TQELRowInserter::TQELRowInserter(TSqlDatabase& db, const TQELDBTableLabel& label, TMode mode)
+    : db_(db), label_(label) {
+    if (mode == imBatched) batch_ = std::make_unique<TSqlBatch>(db);
+}
 
 TQELRowInserter::~TQELRowInserter() = default;
+
+void TQELRowInserter::Flush() {
+    if (batch_) batch_->Run();
+}
+
+void TQELRowInserter::Run(TShape& shape, std::function<void(TSqlStatement&)> then) {
+    if (batch_) return batch_->Add(shape.Insert, std::move(then));
+    if (then) return then(shape.Insert);
+    while (shape.Insert.Step()) {
+    }
+}
 
 TQELRowInserter::TShape& TQELRowInserter::ShapeOf(const TQELCacheItem& row) {
     if (&row.TableInfo() != &label_.Info())
@@ -431,9 +455,12 @@ TQELRowInserter::TShape& TQELRowInserter::ShapeOf(const TQELCacheItem& row) {
         marks += '?';
     }
     const std::string table = SqlName(label_.TableName());
-    auto shape = std::make_unique<TShape>(db_.PrepareKept(
-        columns.empty() ? fmt::format("insert into {} default values", table)
-                        : fmt::format("insert into {} ({}) values ({})", table, names, marks)));
+    std::string insert = columns.empty() ? fmt::format("insert into {} default values", table)
+                                         : fmt::format("insert into {} ({}) values ({})", table, names, marks);
+    // A server answers the values the table gave the columns left empty with
+    // the insert itself, not a select of its own.
+    if (db_.IsServer() && !empty.empty()) insert += " returning " + QuotedColumns(label_, empty);
+    auto shape = std::make_unique<TShape>(db_.PrepareKept(insert));
     shape->Filled = std::move(filled);
     shape->Columns = std::move(columns);
     shape->Empty = std::move(empty);
@@ -468,26 +495,33 @@ void TQELRowInserter::Bind(TShape& shape, const TQELCacheItem& row) {
             default: shape.Insert.BindInteger(index, int64_t(raw)); break;
         }
     }
-    while (shape.Insert.Step()) {
-    }
 }
 
-void TQELRowInserter::Insert(const TQELCacheItem& row) { Bind(ShapeOf(row), row); }
+void TQELRowInserter::Insert(const TQELCacheItem& row) {
+    TShape& shape = ShapeOf(row);
+    Bind(shape, row);
+    Run(shape);
+}
 
 void TQELRowInserter::InsertReadingDefaults(TQELCacheItem& row) {
     TShape& shape = ShapeOf(row);
     Bind(shape, row);
-    if (shape.Empty.empty()) return;
+    if (shape.Empty.empty()) return Run(shape);
+    if (db_.IsServer()) {
+        return Run(shape, [&shape, &row](TSqlStatement& insert) {
+            if (!insert.Step()) return;
+            if (!shape.Answered) shape.Answered.emplace(row.TableInfo(), insert);
+            shape.Answered->LoadCacheItem(insert, row);
+            while (insert.Step()) {
+            }
+        });
+    }
+    Run(shape);
     const TQELDBColumnLabel* id = label_.FindColumnLabel(1);
     if (!id) throw EQELException(fmt::format("表 {} 没有行 ID 列。", label_.TableName()));
-    if (!shape.Select) {
-        std::string selected;
-        // Quoted: a column may bear a keyword's name ("Select").
-        for (int i : shape.Empty)
-            selected += (selected.empty() ? "\"" : ", \"") + std::string(label_.Info().Column(i).Name) + "\"";
-        shape.Select.emplace(db_.PrepareKept(
-            fmt::format("select {} from {} where {} = ?", selected, SqlName(label_.TableName()), SqlName(id->Name()))));
-    }
+    if (!shape.Select)
+        shape.Select.emplace(db_.PrepareKept(fmt::format("select {} from {} where {} = ?", QuotedColumns(label_, shape.Empty),
+                                                         SqlName(label_.TableName()), SqlName(id->Name()))));
     const IQELRecordSet rs = shape.Select->Query({row.GetValue(id->Index())});
     rs->First();
     if (rs->Eof()) return;

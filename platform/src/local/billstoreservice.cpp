@@ -224,16 +224,20 @@ void SaveBillLines(TSqlDatabase& db, std::set<uint32_t>& indexed, const TQELDBTa
     for (TK8CacheItem* line : lines)
         if (line->IsNull(did.Index()) || line->GetValue(did.Index()).AsInteger() <= 0) ++fresh;
     int32_t next = fresh ? detail.NewRowID(db, fresh) : 0;
-    TQELRowInserter inserter(db, detail);
+    // New rows go to a server together; a changed row is written in its
+    // place among them.
+    TQELRowInserter inserter(db, detail, TQELRowInserter::imBatched);
     for (TK8CacheItem* line : lines) {
         auto& row = *line;
         if (row.IsNull(did.Index()) || row.GetValue(did.Index()).AsInteger() <= 0) {
             row.SetValue(did.Index(), Variant(next++));
             inserter.InsertReadingDefaults(row);
         } else {
+            inserter.Flush();
             detail.UpdateCacheItem(db, row);
         }
     }
+    inserter.Flush();
 }
 }  // namespace
 

@@ -80,6 +80,16 @@ std::shared_ptr<PgPrepared> PgPrepare(PgLink& link, std::string_view sql);
 void PgBindValue(PgBound& bound, size_t index, const Variant& value);
 // Runs a prepared statement; raises with the server's message and the SQL.
 PgResult PgRun(PgLink& link, const PgPrepared& prepared, const PgBound& bound);
+// A statement with its values, waiting to go out with others.
+struct PgQueued {
+    std::shared_ptr<PgPrepared> Prepared;
+    PgBound Bound;
+};
+// Runs the statements one after another, sent together and their answers
+// read after them (the pipeline), inside the open transaction: their results
+// in order. The first failure raises as PgRun does, naming that statement's
+// SQL; the server has run none after it, and the transaction takes no more.
+std::vector<PgResult> PgRunPipelined(PgLink& link, const std::vector<PgQueued>& queued);
 // Runs a text of statements without parameters (the simple protocol).
 void PgExecText(PgLink& link, std::string_view sql);
 // Runs a statement of a schema script: a view over a table not made yet

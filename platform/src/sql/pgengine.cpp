@@ -3,6 +3,7 @@
 // engine's schema scripts made the server's (pg_internal.h).
 #include "sql/pg_internal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cctype>
@@ -497,34 +498,103 @@ int PgDescribedColumns(PgLink& link, const PgPrepared& prepared, std::vector<std
     return n;
 }
 
-PgResult PgRun(PgLink& link, const PgPrepared& prepared, const PgBound& bound) {
+namespace {
+
+// What a statement goes out under and with: the name of its variant for the
+// kinds of the values, and the values (a date given as a day count made a
+// date). May ask the server first, so never inside a pipeline.
+struct PgCall {
+    const char* Name = nullptr;
+    std::vector<const char*> Values;
+    std::vector<std::string> Dates;
+};
+
+void PgCallOf(PgLink& link, const PgPrepared& prepared, const PgBound& bound, PgCall& call) {
     const size_t n = bound.Values.size();
-    std::vector<const char*> values(n);
-    for (size_t i = 0; i < n; ++i) values[i] = bound.IsNull[i] ? nullptr : bound.Values[i].c_str();
-    const char* name = prepared.Name.c_str();
-    if (prepared.Untyped) name = PgTypedName(link, prepared, bound).c_str();
+    call.Values.resize(n);
+    for (size_t i = 0; i < n; ++i) call.Values[i] = bound.IsNull[i] ? nullptr : bound.Values[i].c_str();
+    call.Name = prepared.Untyped ? PgTypedName(link, prepared, bound).c_str() : prepared.Name.c_str();
     // A date given as a day count (whole days since 30 Dec 1899, the time
     // as the fraction) where the server reads a date.
-    std::vector<std::string> dates;
-    if (!prepared.Untyped) {
-        bool numbers = false;
-        for (size_t i = 0; i < n && !numbers; ++i)
-            numbers = !bound.IsNull[i] && (bound.Types[i] == kPgInt8 || bound.Types[i] == kPgNumeric);
-        if (numbers) {
-            const std::vector<Oid>& types = PgParamTypes(link, prepared);
-            dates.resize(n);
-            for (size_t i = 0; i < n && i < types.size(); ++i) {
-                if (bound.IsNull[i] || (bound.Types[i] != kPgInt8 && bound.Types[i] != kPgNumeric)) continue;
-                if (types[i] != kPgTimestamp && types[i] != kPgDate && types[i] != kPgTimestampTz) continue;
-                dates[i] = DateTimeToIso(std::strtod(bound.Values[i].c_str(), nullptr));
-                values[i] = dates[i].c_str();
-            }
-        }
+    if (prepared.Untyped) return;
+    bool numbers = false;
+    for (size_t i = 0; i < n && !numbers; ++i)
+        numbers = !bound.IsNull[i] && (bound.Types[i] == kPgInt8 || bound.Types[i] == kPgNumeric);
+    if (!numbers) return;
+    const std::vector<Oid>& types = PgParamTypes(link, prepared);
+    call.Dates.resize(n);
+    for (size_t i = 0; i < n && i < types.size(); ++i) {
+        if (bound.IsNull[i] || (bound.Types[i] != kPgInt8 && bound.Types[i] != kPgNumeric)) continue;
+        if (types[i] != kPgTimestamp && types[i] != kPgDate && types[i] != kPgTimestampTz) continue;
+        call.Dates[i] = DateTimeToIso(std::strtod(bound.Values[i].c_str(), nullptr));
+        call.Values[i] = call.Dates[i].c_str();
     }
-    PgResult r(PQexecPrepared(link.Conn, name, int(n), values.data(), nullptr, nullptr, 0));
+}
+
+bool PgFailed(const PgResult& r) {
     const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) RaisePg(link.Conn, r.get(), prepared.Text);
+    return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+}
+
+}  // namespace
+
+PgResult PgRun(PgLink& link, const PgPrepared& prepared, const PgBound& bound) {
+    PgCall call;
+    PgCallOf(link, prepared, bound, call);
+    PgResult r(PQexecPrepared(link.Conn, call.Name, int(call.Values.size()), call.Values.data(), nullptr, nullptr, 0));
+    if (PgFailed(r)) RaisePg(link.Conn, r.get(), prepared.Text);
     return r;
+}
+
+std::vector<PgResult> PgRunPipelined(PgLink& link, const std::vector<PgQueued>& queued) {
+    std::vector<PgResult> results;
+    results.reserve(queued.size());
+    // Every question to the server (a variant to prepare, the parameters'
+    // types) is asked before the pipeline opens.
+    std::vector<PgCall> calls(queued.size());
+    for (size_t i = 0; i < queued.size(); ++i) PgCallOf(link, *queued[i].Prepared, queued[i].Bound, calls[i]);
+    // A part at a time: the answers of a part are read before the next is
+    // sent, so that neither side waits with its buffers full.
+    constexpr size_t kPart = 128;
+    for (size_t from = 0; from < queued.size(); from += kPart) {
+        const size_t to = std::min(queued.size(), from + kPart);
+        if (PQenterPipelineMode(link.Conn) != 1) RaisePg(link.Conn, nullptr, queued[from].Prepared->Text);
+        bool sent = true;
+        for (size_t i = from; i < to && sent; ++i)
+            sent = PQsendQueryPrepared(link.Conn, calls[i].Name, int(calls[i].Values.size()), calls[i].Values.data(),
+                                       nullptr, nullptr, 0) == 1;
+        sent = sent && PQpipelineSync(link.Conn) == 1;
+        if (!sent) {
+            // The connection broke while sending: no answers will come.
+            PQexitPipelineMode(link.Conn);
+            RaisePg(link.Conn, nullptr, queued[from].Prepared->Text);
+        }
+        PgResult failed;
+        size_t failedAt = to;
+        for (size_t i = from; i < to; ++i) {
+            // Each statement's answer, then an empty one closing it.
+            PgResult r(PQgetResult(link.Conn));
+            if (r)
+                while (PGresult* more = PQgetResult(link.Conn)) PQclear(more);
+            if (failedAt < to) continue;  // those after a failure were not run
+            if (PgFailed(r)) {
+                failed = std::move(r);
+                failedAt = i;
+                continue;
+            }
+            results.push_back(std::move(r));
+        }
+        // The end of the part; then the connection is as before.
+        while (PGresult* end = PQgetResult(link.Conn)) {
+            const bool sync = PQresultStatus(end) == PGRES_PIPELINE_SYNC;
+            PQclear(end);
+            if (sync) break;
+        }
+        const bool left = PQexitPipelineMode(link.Conn) == 1;
+        if (failedAt < to) RaisePg(link.Conn, failed.get(), queued[failedAt].Prepared->Text);
+        if (!left) RaisePg(link.Conn, nullptr, queued[from].Prepared->Text);
+    }
+    return results;
 }
 
 void PgExecText(PgLink& link, std::string_view sql) {

@@ -918,4 +918,54 @@ int64_t TSqlDatabase::pgExecute(std::string_view sql, const TSqlParams& params) 
     return PgChanges(result.get());
 }
 
+// ---- TSqlBatch ----------------------------------------------------------------------------
+
+struct TSqlBatch::TWaiting {
+    TSqlStatement* Statement;
+    sqlimpl::PgQueued Queued;
+    std::function<void(TSqlStatement&)> Then;
+};
+
+TSqlBatch::TSqlBatch(TSqlDatabase& db) : db_(db) {}
+
+TSqlBatch::~TSqlBatch() = default;
+
+size_t TSqlBatch::Waiting() const { return waiting_.size(); }
+
+void TSqlBatch::Add(TSqlStatement& statement, std::function<void(TSqlStatement&)> then) {
+    if (statement.db_ != &db_) throw ESqlError("语句不属于这个数据库，不能与它的语句一起执行。");
+    // Outside a transaction the server would take the statements sent
+    // together as one: each runs alone, as on the embedded engine.
+    if (!statement.pg_ || !db_.InTransaction()) {
+        Run();
+        if (then) {
+            then(statement);
+        } else {
+            while (statement.Step()) {
+            }
+        }
+        return;
+    }
+    waiting_.push_back(TWaiting{&statement, {statement.pg_->Prepared, statement.pg_->Bound}, std::move(then)});
+}
+
+void TSqlBatch::Run() {
+    if (waiting_.empty()) return;
+    std::vector<TWaiting> waiting = std::move(waiting_);
+    waiting_.clear();
+    std::vector<sqlimpl::PgQueued> queued;
+    queued.reserve(waiting.size());
+    for (TWaiting& w : waiting) queued.push_back(std::move(w.Queued));
+    std::vector<sqlimpl::PgResult> results = sqlimpl::PgRunPipelined(*db_.pg_, queued);
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        if (!waiting[i].Then) continue;
+        TSqlStatement::PgState& state = *waiting[i].Statement->pg_;
+        state.Result = std::move(results[i]);
+        state.Ran = true;
+        state.Row = -1;
+        state.Scratch.assign(size_t(PQnfields(state.Result.get())), std::string());
+        waiting[i].Then(*waiting[i].Statement);
+    }
+}
+
 }  // namespace platform

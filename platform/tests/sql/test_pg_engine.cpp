@@ -245,6 +245,82 @@ TEST(PgEngine, ServerErrorsReachThePersonInTheSystemsWords) {
     EXPECT_EQ(conn.OpenValue("select s from Pg_K where k = 1").AsString(), "a");
 }
 
+// Statements of a batch go to the server together: each answers as if it
+// had run alone (the values a table gave read back, a date given as a day
+// count stored as a date), and a failure among them, past the first part
+// sent, is said in the system's words, undoes the whole transaction and
+// leaves the connection as it was.
+TEST(PgEngine, BatchedStatementsAnswerInOrderAndAFailureUndoesAll) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    TServerLog log;
+    auto db = OpenBare(pg.Url());
+    db->ExecScript("create table Pg_B (k integer primary key, s varchar(10) not null, d DATETIME, "
+                   "mark varchar(4) default 'N')");
+    constexpr int kRows = 300;
+    platform::TSqlStatement insert = db->PrepareKept("insert into Pg_B (k, s, d) values (?, ?, ?) returning mark, k");
+    std::vector<std::string> answered;
+    {
+        TSqlDatabase::Transaction tx(*db);
+        platform::TSqlBatch batch(*db);
+        for (int k = 1; k <= kRows; ++k) {
+            insert.BindAll({Variant(k), Variant("行" + std::to_string(k)), Variant(46000.5 + k)});
+            batch.Add(insert, [&answered](platform::TSqlStatement& st) {
+                ASSERT_TRUE(st.Step());
+                answered.push_back(std::string(st.Column(0).Bytes) + std::to_string(st.Column(1).Int));
+                EXPECT_FALSE(st.Step());
+            });
+        }
+        EXPECT_EQ(batch.Waiting(), size_t(kRows));
+        EXPECT_TRUE(answered.empty());  // nothing has gone yet
+        batch.Run();
+        EXPECT_EQ(batch.Waiting(), 0u);
+        tx.Commit();
+    }
+    ASSERT_EQ(answered.size(), size_t(kRows));
+    EXPECT_EQ(answered.front(), "N1");
+    EXPECT_EQ(answered.back(), "N" + std::to_string(kRows));
+    EXPECT_EQ(db->QueryValue("select count(*) from Pg_B").AsInt64(), kRows);
+    EXPECT_EQ(db->QueryValue("select CAST(d AS text) from Pg_B where k = 1").AsString(), "2025-12-10 12:00:00");
+
+    // Row 250 repeats a key: the error names it as the server's own would;
+    // none of the rows stays, and the next statements run as ever.
+    for (const int bad : {250, 1}) {
+        SCOPED_TRACE(bad);
+        {
+            TSqlDatabase::Transaction tx(*db);
+            platform::TSqlBatch batch(*db);
+            platform::TSqlStatement plain = db->PrepareKept("insert into Pg_B (k, s) values (?, ?)");
+            for (int i = 1; i <= kRows; ++i) {
+                plain.BindAll({Variant(i == bad ? 7 : kRows + i), Variant(std::string("新"))});
+                batch.Add(plain);
+            }
+            try {
+                batch.Run();
+                ADD_FAILURE() << "no failure";
+            } catch (const ESqlError& e) {
+                const std::string said = e.what();
+                EXPECT_EQ(said.rfind("数据库操作失败：写入数据时，数据重复：表“pg_b”中已有相同键值的记录", 0), 0u) << said;
+                EXPECT_NE(said.find("insert into Pg_B (k, s)"), std::string::npos) << said;
+                EXPECT_EQ(EnglishIn(said), "") << said;
+            }
+            EXPECT_EQ(batch.Waiting(), 0u);
+            EXPECT_THROW(tx.Commit(), ESqlError);
+        }
+        EXPECT_FALSE(db->InTransaction());
+        EXPECT_EQ(db->QueryValue("select count(*) from Pg_B").AsInt64(), kRows);
+        EXPECT_EQ(db->QueryValue("select s from Pg_B where k = 7").AsString(), "行7");
+    }
+
+    // Outside a transaction each runs as it is added.
+    platform::TSqlBatch alone(*db);
+    platform::TSqlStatement one = db->PrepareKept("insert into Pg_B (k, s) values (?, ?)");
+    one.BindAll({Variant(1000), Variant(std::string("单"))});
+    alone.Add(one);
+    EXPECT_EQ(alone.Waiting(), 0u);
+    EXPECT_EQ(db->QueryValue("select count(*) from Pg_B").AsInt64(), kRows + 1);
+}
+
 // Values a module binds the way it holds them (a login date as a text, a
 // day count, a number in a case, an empty text cast to a number) inside a
 // transaction: each stored as the embedded engine stores it.

@@ -41,6 +41,7 @@ namespace platform {
 
 class TSqlDatabase;
 class TSqlStatement;
+class TSqlBatch;
 class TQELFieldsInfoCache;
 
 // A column label: the values of one column descriptor.
@@ -171,25 +172,35 @@ public:
 // every row of that set. Null values are left to the column defaults;
 // InsertReadingDefaults also gives the row the values the table gave those
 // columns, so that it holds what is stored.
+//
+// Batched, inside a transaction, the rows go to a server together
+// (TSqlBatch): they are written, and the rows given their defaults, at
+// Flush, which must come before anything else reads or writes the table;
+// the rows stay as they are until then. A failure raises at Flush.
 class TQELRowInserter {
 public:
-    TQELRowInserter(TSqlDatabase& db, const TQELDBTableLabel& label);
-    ~TQELRowInserter();
+    enum TMode { imEach, imBatched };
+    TQELRowInserter(TSqlDatabase& db, const TQELDBTableLabel& label, TMode mode = imEach);
+    ~TQELRowInserter();  // batched rows not flushed are dropped
     TQELRowInserter(const TQELRowInserter&) = delete;
     TQELRowInserter& operator=(const TQELRowInserter&) = delete;
 
     // Raises EQELException for a row of another table.
     void Insert(const TQELCacheItem& row);
     void InsertReadingDefaults(TQELCacheItem& row);
+    // Writes the batched rows.
+    void Flush();
 
 private:
     struct TShape;
     TShape& ShapeOf(const TQELCacheItem& row);
     void Bind(TShape& shape, const TQELCacheItem& row);
+    void Run(TShape& shape, std::function<void(TSqlStatement&)> then = {});
 
     TSqlDatabase& db_;
     const TQELDBTableLabel& label_;
     std::vector<std::unique_ptr<TShape>> shapes_;
+    std::unique_ptr<TSqlBatch> batch_;
 };
 
 // Record-set fields matched to columns by name (ASCII case-insensitive);

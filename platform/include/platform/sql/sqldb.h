@@ -95,6 +95,7 @@ public:
 
 private:
     friend class TSqlDatabase;
+    friend class TSqlBatch;
     struct PgState;  // a statement of the server engine
     TSqlStatement(TSqlDatabase& db, sqlite3_stmt* stmt, std::string sql);
     TSqlStatement(TSqlDatabase& db, std::unique_ptr<PgState> pg, std::string sql);
@@ -215,6 +216,7 @@ private:
     void endRowIDTransaction();
     friend class TSqlStatement;
     friend class TSqlConnection;
+    friend class TSqlBatch;
 
     std::string path_;
     sqlite3* db_;
@@ -227,6 +229,38 @@ private:
     TSqlStatement pgPrepare(std::string_view sql);
     IQELRecordSet pgQuery(std::string_view sql, const TSqlParams& params, int maxRows);
     int64_t pgExecute(std::string_view sql, const TSqlParams& params);
+};
+
+// Statements run one after another inside the open transaction whose
+// answers are not needed at once (the rows of a bill written): on a server
+// they go out together at Run and their answers are read after them, saving
+// a round trip each; the embedded engine, or a server outside a
+// transaction, runs each as it is added. A failure raises as the
+// statement's own would, at Add or at Run: nothing after it has run, and
+// the transaction takes no more (roll it back).
+//
+//   TSqlBatch batch(db);
+//   for (const auto& row : rows) { bind(insert, row); batch.Add(insert); }
+//   batch.Run();
+class TSqlBatch {
+public:
+    explicit TSqlBatch(TSqlDatabase& db);
+    ~TSqlBatch();  // what was not run is dropped
+    TSqlBatch(const TSqlBatch&) = delete;
+    TSqlBatch& operator=(const TSqlBatch&) = delete;
+
+    // The statement with the values bound to it now (it may be bound again
+    // for the next). then, when given, reads what the statement answers
+    // (Step, Column) once it has run; the statement must then live until Run.
+    void Add(TSqlStatement& statement, std::function<void(TSqlStatement&)> then = {});
+    // Runs what waits; the batch is empty after it, also when it raises.
+    void Run();
+    size_t Waiting() const;
+
+private:
+    struct TWaiting;
+    TSqlDatabase& db_;
+    std::vector<TWaiting> waiting_;
 };
 
 // ---- Schema contributors
