@@ -126,7 +126,7 @@ int TBatchModifyFrame::OpenModal(platform::ClassID classID, platform::TQELBase* 
 bool TBatchModifyFrame::CheckRight(int64_t resourceID) {
     auto& rights = GetK8Context().GetAthrztnProvider();
     if (rights.HasRight(rights.ResourceIDToAthrztnID(resourceID))) return true;
-    platform::K8MsgWarn(HrNoRightMsg);
+    platform::K8MsgWarnEx(HrNoRightMsg);
     return false;
 }
 

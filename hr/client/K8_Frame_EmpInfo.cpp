@@ -417,7 +417,7 @@ bool TK8HrEmpInfoFrame::CanOperate() {
     if (data && root && data->ExtData.IsArray() && data->ExtData.LowBound() <= kOrderElement &&
         data->ExtData.HighBound() >= kOrderElement && data->ExtData.Element(kOrderElement).AsString() == root->NodeGuid)
         return true;
-    platform::K8MsgWarn("此员工为子公司员工，您不具有操作此员工数据的权限！");
+    platform::K8MsgWarnEx("此员工为子公司员工，您不具有操作此员工数据的权限！");
     return false;
 }
 
@@ -761,7 +761,7 @@ bool TK8HrEmpInfoFrame::SelectBill(const std::string& statement) {
         gridRows_ = rs;
         return true;
     } catch (const platform::EQELException& ex) {
-        platform::K8MsgWarn(std::string("浏览异常，有可能是库结构发生变化，请重试！") + "\n\r" + ex.what());
+        platform::K8MsgWarnEx(std::string("浏览异常，有可能是库结构发生变化，请重试！") + "\n\r" + ex.what());
         return false;
     }
 }

@@ -97,7 +97,7 @@ int HrShowStatistics(const std::string& sql, const std::string& countLabel, cons
 bool HrCheckRight(platform::TK8UIContext& context, int64_t resourceID) {
     auto& rights = context.GetAthrztnProvider();
     if (rights.HasRight(rights.ResourceIDToAthrztnID(resourceID))) return true;
-    platform::K8MsgWarn(HrNoRightMsg);
+    platform::K8MsgWarnEx(HrNoRightMsg);
     return false;
 }
 

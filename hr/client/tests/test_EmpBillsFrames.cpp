@@ -197,7 +197,7 @@ TEST(EmpBillsFrames, EachScreenAsksItsOwnRights) {
             frame.Select("tvOrg", "(0101)人事科");
             f.watcher.State = 3;
             frame.UpdateActions();
-            f.session.User().ExpectWarn("没有当前操作的权限。", true);
+            f.session.User().ExpectWarning("没有当前操作的权限。");
             frame.Execute(c.action);
             f.session.User().Verify();
             EXPECT_TRUE(f.watcher.Ops.empty());

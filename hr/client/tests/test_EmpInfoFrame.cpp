@@ -293,7 +293,7 @@ TEST(EmpInfoFrame, AFailingStoredGridStatementIsResetAndTheDefaultRuns) {
         failure = e.what();
     }
     ASSERT_FALSE(failure.empty());
-    f.session.User().ExpectWarn("浏览异常，有可能是库结构发生变化，请重试！\n\r" + failure, true);
+    f.session.User().ExpectWarning("浏览异常，有可能是库结构发生变化，请重试！\n\r" + failure);
     frame.Execute("所有");
     f.session.User().Verify();
     EXPECT_EQ(frame.ViewAtom().ViewSet.Items.Count(), 0) << "the view's columns are emptied";
@@ -343,7 +343,7 @@ TEST(EmpInfoFrame, ChangingActionsAskTheirRight) {
     f.session.Context().GetAthrztnProvider().Deny(hrrRemove);
     auto& frame = f.OpenOnDept();
     f.watcher.Ops.clear();
-    f.session.User().ExpectWarn("没有当前操作的权限。", true).ExpectWarn("没有当前操作的权限。", true);
+    f.session.User().ExpectWarning("没有当前操作的权限。").ExpectWarning("没有当前操作的权限。");
     frame.Execute("增加");
     frame.Execute("调出人员(&O)");
     f.session.User().Verify();

@@ -136,7 +136,7 @@ void TK8FrmCZDZ::CreateOrgTree() {
     if (job.Data.IsSucceed)
         BuildOrgTree(job);
     else
-        K8MsgWarn(job.Data.ErrMsg);
+        K8MsgWarnEx(job.Data.ErrMsg);
 }
 
 void TK8FrmCZDZ::ActionList1Update() {

@@ -299,7 +299,7 @@ bool TK8FrmYKJHHZBH::CheckCanHZBH() {
     job.Data.JHZYBH = ShownPlan();
     request.Execute();
     if (job.Data.IsSucceed) return true;
-    K8MsgWarn(FailureText(job.Data.ErrMsg, "检查能否汇总驳回"));
+    K8MsgWarnEx(FailureText(job.Data.ErrMsg, "检查能否汇总驳回"));
     return false;
 }
 

@@ -155,7 +155,7 @@ TEST(SummaryReject, RejectAsksTheServiceOnlyWhenTheCheckApplies) {
         f.service.Answer<TYKJHJob>(jm_YKJH_YKJHHZBH, [](TYKJHJob& job) { job.Data.IsSucceed = true; });
         auto& frame = f.Open<TK8FrmYKJHHZBH>();
         if (c.checks && !c.checkPasses)
-            f.session.User().ExpectWarn("下级计划已修改", true);
+            f.session.User().ExpectWarning("下级计划已修改");
         else
             f.session.User().ExpectAsk("确实要驳回当前用款计划吗？", true).ExpectHint("用款计划驳回成功。");
         frame.AuditReject();
