@@ -1705,19 +1705,6 @@ int TK8Shell::RunLines(std::istream& in, bool interactive, const std::function<s
         }
         try {
             Execute(line);
-        } catch (const EQELException& e) {
-            if (interactive) {
-                ++failed;
-                failedAction_.clear();
-                out_ << "错误：" << e.what() << "\n";
-                continue;
-            }
-            // A refused command is looked at as a refused action is: the
-            // script stops at it unless the next line expects its words.
-            lastOutput_ += e.what();
-            failedAction_ = e.what();
-            failedLine = counter.Lines();
-            continue;
         } catch (const std::exception& e) {
             ++failed;
             failedAction_.clear();
