@@ -1149,7 +1149,8 @@ std::string ReadScript(const std::string& path) {
     if (error == EFBIG)
         throw EQELException(fmt::format("脚本“{}”超过 {} MB，未执行。", path, kScriptMaxBytes >> 20));
     if (error != 0) throw EQELException("无法读取脚本“" + path + "”：" + platform::SystemErrorText(error) + "。");
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    // The byte-order mark, also when two tools each put one.
+    while (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     // The first byte that does not belong to a well-formed UTF-8 character.
     int line = 1;
     for (size_t i = 0; i < text.size();) {

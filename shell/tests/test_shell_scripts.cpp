@@ -181,6 +181,7 @@ TEST(ShellScriptFiles, ReadAsUtf8OrRefused) {
     TempFolder dir;
     const std::string bom = dir.Write("bom.k8s", "\xEF\xBB\xBFstatus\n");
     EXPECT_EQ(ReadScript(bom), "status\n");
+    EXPECT_EQ(ReadScript(dir.Write("bom2.k8s", "\xEF\xBB\xBF\xEF\xBB\xBFstatus\n")), "status\n");
     EXPECT_EQ(ReadScript(dir.Write("plain.k8s", "echo 中文\n")), "echo 中文\n");
     struct Case {
         std::string path;
